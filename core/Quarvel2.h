@@ -1,0 +1,132 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/Quarvel2Params.h"
+#include "framework/plug/IPlugBase.h"
+#include "presets/PlugPaths.h"
+#include "presets/XmlPreset.h"
+
+// A message box posted for the idle handler to show. Main thread only.
+struct ICMessageBox
+{
+  std::string mMessageText;
+  std::string mMessageTitle;
+  bool mMessagePending = false;
+};
+
+// The plug-in: one object per instance.
+//
+// Threads: the constructor, destructor, OnIdle, OnUIOpen/OnUIClose and every OnParamChange
+// with a source other than kHost run on the host's main thread; ProcessBlock and the kHost
+// changes run on the audio thread. mProcessingMutex (recursive) guards the measuring state:
+// ProcessBlock holds it for the whole block, OnReset while it reconfigures, and the handler
+// around every reconfiguration. Mirrors the audio thread reads are atomic; editor and host
+// work implied by an audio-thread change is handed to the main thread through request flags
+// carried out by OnIdle.
+class Quarvel2 final : public IPlugBase, private IMPlugPaths, private IXMLPreset, private ICMessageBox
+{
+public:
+  Quarvel2();
+  ~Quarvel2() override;
+
+  // Framework hooks.
+  void OnParamChange(int paramIdx, EParamSource source, int sampleOffset) override;
+  void OnReset() override;
+  void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
+  void OnIdle() override;
+  void OnUIOpen() override;
+  void OnUIClose() override;
+  void OnParentWindowResize(int width, int height) override;
+
+  // Sets a parameter from the plug-in side and tells the host and the editor, without
+  // running OnParamChange. Main thread.
+  void SetParameterAndNotify(int paramIdx, bool normalized, double value);
+
+  // Set-up steps of the constructor.
+  void InitMeterDefaults();
+  void InitParameters();
+  void InitPlugControls();
+
+  IParam* GetExtraParam(int commandIdx);
+  const std::string& GetTrackLabel() const { return mTrackLabel; }
+  void SetTrackLabel(const std::string& label) { mTrackLabel = label; }
+  bool IsUIOpen() const { return mUIOpen; }
+
+  // Mirrors of the parameter values, as the handler last copied them.
+  double mGuiScale = 1.0;
+  std::atomic<int> mTooltips{1};
+  std::atomic<int> mOnlineUpdateCheck{1};
+  std::atomic<int> mShowConfigPage{0};
+  std::atomic<int> mOLLedMode{0};
+  std::atomic<int> mLayout{1};
+  double mFps = 60.0;
+  std::atomic<int> mMeterMode{kModeVU};
+  std::atomic<int> mProcessingMode{0};
+  std::atomic<int> mProcessingMode1{0};
+  std::atomic<int> mButtonOffOn{1};
+  std::atomic<int> mReadoutOffOn{1};
+  std::atomic<int> mTheme{0};
+  std::atomic<int> mRedNeedleMode{2};
+  std::atomic<double> mPreGainLeft{0.0};
+  std::atomic<double> mPreGainRight{0.0};
+  std::atomic<double> mRefLevelPeak{0.0};
+  std::atomic<double> mRefLevelEBU{-23.0};
+  std::atomic<double> mRefLevelRMS{-12.0};
+  std::atomic<double> mRefLevelVU{-18.0};
+  std::atomic<double> mRefLevelPPM{-18.0};
+  std::atomic<double> mRefLevelEBUPPM{-18.0};
+  std::atomic<double> mOLLedLevel{0.0};
+  std::atomic<double> mNeedleHoldMs{2000.0};
+  std::atomic<double> mDelayMs{0.0};
+  std::atomic<int> mGainLink{1};
+  std::atomic<int> mDawSync{0};
+  std::atomic<int> mGainMatch{0};
+  std::atomic<int> mReset{0};
+
+  // Requests, set by the side that asks and cleared by the side that acts, before it acts.
+  std::atomic<bool> mAboutRequested{false};
+  std::atomic<bool> mUpdateCheckRequested{false};
+  std::atomic<bool> mResizePending{false};
+  // Editor and host work handed over from the audio thread.
+  std::atomic<bool> mGuiStatePending{false};
+  std::atomic<bool> mGainMatchPending{false};
+
+  float mLayoutWidthFactor = 1.0f;
+  std::string mTrackLabel;
+  std::vector<std::unique_ptr<IParam>> mExtraParams;
+  int mExtraParamBase = -1;
+  bool mControlsBuilt = false;
+  bool mUIOpen = false;
+
+  std::recursive_mutex mProcessingMutex;
+
+  // Measuring state (Quarvel2Processing.cpp). The reconfigurations expect the caller to
+  // hold mProcessingMutex.
+  void InitMeterState();
+  void ApplyMeterMode();
+  void RedesignRedNeedles();
+  void RequestReset();
+  double GetMaxReadout(int channel) const;
+  void ClearMaxReadout(int channel);
+
+private:
+  void ApplyGuiState();
+  void RunHandedOverWork_ui();
+  void HandleGainLink(int paramIdx, EParamSource source);
+  void HandleGainMatch_ui();
+  void SetGuiScaleAndNotify(double scale);
+  // Editor-bound actions (EditorActions.cpp); each does nothing while GetUI() gives none.
+  bool PreGainKnobHasControlModifier_ui(int paramIdx);
+  void EnableEditorTooltips_ui(bool enable);
+  void LoadChosenPresetFile_ui();
+  void SaveChosenPresetFile_ui();
+  void SaveDefaultPreset_ui();
+  void RescanUserPresets_ui();
+  void TakeTrackLabelFromEditor_ui();
+  void TakeDrawScaleFromEditor_ui();
+  bool IsOnAudioThread(EParamSource source) const { return source == kHost; }
+};

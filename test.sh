@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs every test (X11 tests under a virtual display).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+
+build=build/test
+cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_TESTS=ON
+cmake --build "$build" --parallel "$(nproc)"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Tests write presets and settings into a throw-away product folder.
+tmp_home=$(mktemp -d)
+trap 'rm -rf "$tmp_home"' EXIT
+export XDG_DATA_HOME="$tmp_home/data"
+
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+
+if [ -x scripts/run-fuzzers.sh ]; then
+  ./scripts/run-fuzzers.sh
+fi
