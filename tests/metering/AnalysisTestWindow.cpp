@@ -120,7 +120,7 @@ TEST(AnalysisWindow, SymmetricShapesMirrorAroundTheirCentre)
 }
 
 // The Kaiser-type and sinc shapes are centred on floor(n/2) and n/2 rather than (n-1)/2: with an even
-// length the peak sits one half step right of the middle.
+// length the peak sits half a step right of the middle and the first point lies further out than the last.
 TEST(AnalysisWindow, OffCentreShapesPeakAtHalfLength)
 {
   for (int kind : {kWindowKaiser4, kWindowKaiser5, kWindowKaiser6, kWindowKaiser8, kWindowSinc})
@@ -129,8 +129,9 @@ TEST(AnalysisWindow, OffCentreShapesPeakAtHalfLength)
     {
       const std::vector<double> table = MakeWindowTable(n, kind, false);
       EXPECT_EQ(table[n / 2], 1.0) << "kind " << kind << ", n " << n;
-      EXPECT_GT(table[n / 2 - 1], table[n / 2 + 1]) << "kind " << kind << ", n " << n;
-      EXPECT_GT(table[0], 0.0) << "kind " << kind << ", n " << n;
+      EXPECT_NEAR(table[n / 2 - 1], table[n / 2 + 1], kTolerance) << "kind " << kind << ", n " << n;
+      EXPECT_LT(table[n / 2 + 1], 1.0) << "kind " << kind << ", n " << n;
+      EXPECT_LT(table[0], table[n - 1]) << "kind " << kind << ", n " << n;
     }
   }
 }
