@@ -213,16 +213,16 @@ void IParam::GetJSON(std::string& out, int idx) const
 {
   static constexpr const char* kTypeNames[] = {"", "bool", "int", "enum", "float"};
 
-  char piece[8192];
+  char field[8192];
   out += '{';
-  std::snprintf(piece, sizeof(piece), "\"id\":%i, ", idx);
-  out += piece;
-  std::snprintf(piece, sizeof(piece), "\"name\":\"%s\", ", mName);
-  out += piece;
+  std::snprintf(field, sizeof(field), "\"id\":%i, ", idx);
+  out += field;
+  std::snprintf(field, sizeof(field), "\"name\":\"%s\", ", mName);
+  out += field;
   if (mType >= kTypeBool && mType <= kTypeDouble)
   {
-    std::snprintf(piece, sizeof(piece), "\"type\":\"%s\", ", kTypeNames[mType]);
-    out += piece;
+    std::snprintf(field, sizeof(field), "\"type\":\"%s\", ", kTypeNames[mType]);
+    out += field;
   }
   out += "\"min\":" + FormatFixed(mMin, 6) + ", ";
   out += "\"max\":" + FormatFixed(mMax, 6) + ", ";
