@@ -12,6 +12,7 @@ packages=(
   libtinyxml-dev libcurl4-openssl-dev libsndfile1-dev libebur128-dev
   xvfb xauth x11-utils
   fonts-roboto-unhinted fonts-dejavu-core
+  locales
 )
 
 missing=()
@@ -26,4 +27,12 @@ if ((${#missing[@]})); then
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# A locale with a decimal comma, so the tests can show that numbers are read and written
+# the same whatever the C locale says.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
