@@ -13,42 +13,38 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTolerance = 1e-14;
 constexpr double kUntouched = -999.0;
 
+using Conversion = void (*)(const double*, int, double*, int, int);
+
 struct PairCase
 {
+  Conversion convert;
   double a;
   double b;
   double expectedA;
   double expectedB;
 };
 
-TEST(AnalysisPolar, RectToPolarKnownPairs)
+TEST(AnalysisPolar, KnownPairs)
 {
   const PairCase cases[] = {
-    {0.0, 1.0, 1.0, kPi / 2}, {-1.0, 0.0, 1.0, kPi},        {3.0, -4.0, 5.0, std::atan2(-4.0, 3.0)},
-    {0.0, 0.0, 0.0, 0.0},     {-2.0, -2.0, std::sqrt(8.0), -3 * kPi / 4},
+    {&RectToPolar, 0.0, 1.0, 1.0, kPi / 2},
+    {&RectToPolar, -1.0, 0.0, 1.0, kPi},
+    {&RectToPolar, 3.0, -4.0, 5.0, std::atan2(-4.0, 3.0)},
+    {&RectToPolar, 0.0, 0.0, 0.0, 0.0},
+    {&RectToPolar, -2.0, -2.0, std::sqrt(8.0), -3 * kPi / 4},
+    {&PolarToRect, 2.0, kPi, -2.0, 0.0},
+    {&PolarToRect, 1.0, kPi / 2, 0.0, 1.0},
+    {&PolarToRect, 3.0, 0.0, 3.0, 0.0},
+    {&PolarToRect, 2.0, -kPi / 4, std::sqrt(2.0), -std::sqrt(2.0)},
   };
   for (const auto& c : cases)
   {
     const double source[2] = {c.a, c.b};
     double destination[2] = {kUntouched, kUntouched};
-    RectToPolar(source, 0, destination, 0, 2);
-    EXPECT_NEAR(destination[0], c.expectedA, kTolerance) << "(" << c.a << ", " << c.b << ")";
-    EXPECT_NEAR(destination[1], c.expectedB, kTolerance) << "(" << c.a << ", " << c.b << ")";
-  }
-}
-
-TEST(AnalysisPolar, PolarToRectKnownPairs)
-{
-  const PairCase cases[] = {
-    {2.0, kPi, -2.0, 0.0}, {1.0, kPi / 2, 0.0, 1.0}, {3.0, 0.0, 3.0, 0.0}, {2.0, -kPi / 4, std::sqrt(2.0), -std::sqrt(2.0)},
-  };
-  for (const auto& c : cases)
-  {
-    const double source[2] = {c.a, c.b};
-    double destination[2] = {kUntouched, kUntouched};
-    PolarToRect(source, 0, destination, 0, 2);
-    EXPECT_NEAR(destination[0], c.expectedA, kTolerance) << "(" << c.a << ", " << c.b << ")";
-    EXPECT_NEAR(destination[1], c.expectedB, kTolerance) << "(" << c.a << ", " << c.b << ")";
+    c.convert(source, 0, destination, 0, 2);
+    const char* name = c.convert == &RectToPolar ? "to polar" : "to rect";
+    EXPECT_NEAR(destination[0], c.expectedA, kTolerance) << name << " (" << c.a << ", " << c.b << ")";
+    EXPECT_NEAR(destination[1], c.expectedB, kTolerance) << name << " (" << c.a << ", " << c.b << ")";
   }
 }
 
@@ -75,8 +71,6 @@ TEST(AnalysisPolar, RoundTripWithStartsReturnsInput)
       EXPECT_NEAR(back[i], rect[i], 1e-13) << "index " << i;
   }
 }
-
-using Conversion = void (*)(const double*, int, double*, int, int);
 
 struct CountCase
 {

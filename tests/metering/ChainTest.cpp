@@ -92,8 +92,8 @@ TEST_F(ChainTest, StagesRunInListOrderSkippingDisabledOnes)
   };
   for (const auto& c : cases)
   {
+    std::vector<std::string> log; // outlives the chain
     ProcessorChain chain;
-    std::vector<std::string> log;
     CreateProcessorList(chain);
     for (const auto& s : c.stages)
       AppendProcessor(chain, std::make_unique<AffineProcessor>("p", s.scale, s.offset, s.enabled, log));
@@ -108,7 +108,6 @@ TEST_F(ChainTest, StagesRunInListOrderSkippingDisabledOnes)
 
     EXPECT_EQ(outLeft, std::vector<double>(frames, c.expectedLeft)) << c.name;
     EXPECT_EQ(outRight, std::vector<double>(frames, c.expectedRight)) << c.name;
-    DestroyProcessorList(chain);
   }
 }
 
