@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "metering/MeterChannel.h"
+#include "metering/MeterCoefficients.h"
 #include "metering/PeakHoldEnvelope.h"
 
 // The measuring state that the plug-in object owns, and its design.
@@ -75,7 +76,7 @@ struct MeterState
   int mTransportWasRunning = 0;
   std::atomic<bool> mDisplayRefreshPending{false};
   std::atomic<bool> mResetRequested{false};
-  std::atomic<double> mMaxReadout[2]{kMaxReadoutNone, kMaxReadoutNone}; // dB; -144 = none
+  std::atomic<double> mMaxReadout[2]{kSilenceDb, kSilenceDb}; // dB; -144 = none
   MeterChannel mChannelMeters[2];
   PeakHoldEnvelope mRedNeedles[2];
   PeakHoldEnvelope mOverloadLeds[2];
@@ -84,10 +85,8 @@ struct MeterState
   int mIdleRefreshInterval = 0;
   int mIdleRefreshCounter = 0;
   double mSilenceThreshold = 0.0;
-  double mSilenceLevelDb = -144.0;
+  double mSilenceLevelDb = kSilenceDb;
   bool mIdle = false;
-
-  static constexpr double kMaxReadoutNone = -144.0;
 };
 
 // Configures both channels for mMeterMode at mSampleRate with mDelayMs, then designs both

@@ -1,0 +1,279 @@
+#include "metering/MeterBlock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "metering/MeterCoefficients.h"
+#include "metering/MeterSample.h"
+
+namespace
+{
+
+// The PPM scales read their reference 12 dB above the chosen level.
+constexpr double kPpmReferenceOffsetDb = 12.0;
+
+// A non-finite sample is measured as silence, so that no window sum, filter or integrator
+// keeps it; the audio itself passes through as it is.
+inline double Measurable(double x)
+{
+  return std::isfinite(x) ? x : 0.0;
+}
+
+double ReferenceGain(const MeterSettings& s)
+{
+  double refDb;
+  switch (s.mMeterMode)
+  {
+  case kMeterPeak: refDb = s.mRefLevelPeak; break;
+  case kMeterRms:
+  case kMeterRmsPlus3: refDb = s.mRefLevelRMS; break;
+  case kMeterEbuMomentary:
+  case kMeterEbuShortTerm: refDb = s.mRefLevelEBU; break;
+  case kMeterVU: refDb = s.mRefLevelVU; break;
+  case kMeterPpmBbc: refDb = s.mRefLevelPPM + kPpmReferenceOffsetDb; break;
+  case kMeterPpmEbu: refDb = s.mRefLevelEBUPPM + kPpmReferenceOffsetDb; break;
+  default: return 1.0;
+  }
+  return GainFromDb(refDb);
+}
+
+// Modes whose channel type reads a signal fed to one input at a lower level (the power or
+// rectified average of both inputs) get the signal on both inputs.
+bool FeedsBothInputs(int meterMode)
+{
+  switch (meterMode)
+  {
+  case kMeterRms:
+  case kMeterRmsPlus3:
+  case kMeterVU:
+  case kMeterPpmBbc:
+  case kMeterPpmEbu: return true;
+  default: return false;
+  }
+}
+
+struct BlockConstants
+{
+  double gainLeft;
+  double gainRight;
+  double reference;
+  double overload;
+  bool digitalPeakLed;
+  bool feedsBoth;
+};
+
+inline double DisplayedLevel(const MeterChannel& channel)
+{
+  return channel.needleOut.load(std::memory_order_relaxed) * channel.offsetGain.load(std::memory_order_relaxed);
+}
+
+inline void ParkChannel(MeterState& state, int c)
+{
+  state.mChannelMeters[c].needleOut.store(0.0, std::memory_order_relaxed);
+  state.mRedNeedles[c].value.store(0.0, std::memory_order_relaxed);
+  state.mOverloadLeds[c].value.store(0.0, std::memory_order_relaxed);
+}
+
+// Overload LED of channel c after its channel has measured; `peak` is the level the
+// "Digital peak" mode compares.
+inline void StepOverloadLed(MeterState& state, const BlockConstants& k, int c, double peak)
+{
+  const double level = DisplayedLevel(state.mChannelMeters[c]);
+  const bool over = k.digitalPeakLed ? peak > k.overload : level > k.reference;
+  StepPeakHoldEnvelope(state.mOverloadLeds[c], over ? 1.0 : 0.0);
+}
+
+inline void StepRedNeedle(MeterState& state, int c)
+{
+  StepPeakHoldEnvelope(state.mRedNeedles[c], std::abs(DisplayedLevel(state.mChannelMeters[c])));
+}
+
+inline bool IsSilent(const MeterState& state, double l, double r, int nChannels)
+{
+  const double t = state.mSilenceThreshold;
+  if (!(std::abs(Measurable(l)) < t && std::abs(Measurable(r)) < t))
+    return false;
+  for (int c = 0; c < nChannels; ++c)
+    if (!(state.mRedNeedles[c].value.load(std::memory_order_relaxed) < t))
+      return false;
+  return true;
+}
+
+void FollowTransport(MeterState& state, const MeterTransport& transport)
+{
+  if (transport.tempo == -1.0)
+    state.mTransportWasRunning = 1;
+  else if (transport.playing)
+  {
+    if (state.mTransportWasRunning == 0)
+      state.mResetRequested.store(true, std::memory_order_release);
+    state.mTransportWasRunning = 1;
+  }
+  else
+    state.mTransportWasRunning = 0;
+}
+
+// One frame of the dual layout: l and r in, the output frame out.
+inline void DualFrame(MeterState& state, const MeterSettings& s, const BlockConstants& k, double& l, double& r)
+{
+  state.mIdle = IsSilent(state, l, r, 2);
+  if (state.mIdle)
+  {
+    ParkChannel(state, 0);
+    ParkChannel(state, 1);
+    l *= k.gainLeft;
+    r *= k.gainRight;
+    return;
+  }
+  const bool midSide = s.mProcessingMode1 == 1;
+  if (midSide)
+  {
+    const double mid = (l + r) * 0.5, side = (l - r) * 0.5;
+    l = mid;
+    r = side;
+  }
+  l *= k.gainLeft;
+  r *= k.gainRight;
+  const double ml = Measurable(l), mr = Measurable(r);
+  ProcessMeterSample(state.mChannelMeters[0], kProcessingStereo, ml, k.feedsBoth ? ml : 0.0);
+  ProcessMeterSample(state.mChannelMeters[1], kProcessingStereo, k.feedsBoth ? mr : 0.0, mr);
+  StepOverloadLed(state, k, 0, std::abs(ml));
+  StepOverloadLed(state, k, 1, std::abs(mr));
+  StepRedNeedle(state, 0);
+  StepRedNeedle(state, 1);
+  if (midSide)
+  {
+    const double left = l + r, right = l - r;
+    l = left;
+    r = right;
+  }
+}
+
+inline bool GainsLeft(int p)
+{
+  return p == kProcessingStereo || p == kProcessingLeft || p == kProcessingMid;
+}
+
+inline bool GainsRight(int p)
+{
+  return p == kProcessingStereo || p == kProcessingRight || p == kProcessingSide;
+}
+
+// One frame of the single layout: l and r in, the output frame out.
+inline void SingleFrame(MeterState& state, const MeterSettings& s, const BlockConstants& k, double& l, double& r)
+{
+  const int p = s.mProcessingMode;
+  state.mIdle = IsSilent(state, l, r, 1);
+  if (state.mIdle)
+  {
+    ParkChannel(state, 0);
+    if (GainsLeft(p))
+      l *= k.gainLeft;
+    if (GainsRight(p))
+      r *= k.gainLeft;
+    return;
+  }
+  const bool midSide = p == kProcessingMid || p == kProcessingSide;
+  if (midSide)
+  {
+    const double mid = (l + r) * 0.5, side = (l - r) * 0.5;
+    l = mid;
+    r = side;
+  }
+  if (GainsLeft(p))
+    l *= k.gainLeft;
+  if (GainsRight(p))
+    r *= k.gainLeft;
+  const double ml = Measurable(l), mr = Measurable(r);
+  ProcessMeterSample(state.mChannelMeters[0], p, ml, mr);
+  StepOverloadLed(state, k, 0, std::max(std::abs(ml), std::abs(mr)));
+  StepRedNeedle(state, 0);
+  if (midSide)
+  {
+    const double left = l + r, right = l - r;
+    l = left;
+    r = right;
+  }
+}
+
+void ZeroFrames(double* buffer, int nFrames)
+{
+  std::fill_n(buffer, std::max(nFrames, 0), 0.0);
+}
+
+} // namespace
+
+void ResetMeterMeasurements(MeterState& state)
+{
+  for (MeterChannel& channel : state.mChannelMeters)
+    ClearMeterChannelState(channel);
+  for (PeakHoldEnvelope& needle : state.mRedNeedles)
+    ClearPeakHoldEnvelope(needle);
+  for (std::atomic<double>& readout : state.mMaxReadout)
+    readout.store(kSilenceDb, std::memory_order_relaxed);
+}
+
+void ProcessMeterBlock(MeterState& state, const MeterSettings& s, const MeterTransport& transport,
+                       double* const* inputs, double* const* outputs, int nFrames, int nInputsConnected,
+                       int nOutputsConnected)
+{
+  if (s.mDawSync != 0)
+    FollowTransport(state, transport);
+  if (state.mResetRequested.exchange(false, std::memory_order_acquire))
+    ResetMeterMeasurements(state);
+
+  if (nInputsConnected == 0)
+  {
+    if (nOutputsConnected > 0)
+      ZeroFrames(outputs[0], nFrames);
+    if (nOutputsConnected > 1)
+      ZeroFrames(outputs[1], nFrames);
+    return;
+  }
+
+  BlockConstants k;
+  k.gainLeft = GainFromDb(s.mPreGainLeft);
+  k.gainRight = GainFromDb(s.mPreGainRight);
+  k.reference = ReferenceGain(s);
+  k.overload = GainFromDb(s.mOLLedLevel);
+  k.digitalPeakLed = s.mOLLedMode == kLedDigitalPeak;
+  k.feedsBoth = FeedsBothInputs(s.mMeterMode);
+
+  const bool stereo = nInputsConnected != 1 && nOutputsConnected != 1;
+  const double* inL = inputs[0];
+  const double* inR = nInputsConnected >= 2 ? inputs[1] : inputs[0];
+  double* outL = nOutputsConnected > 0 ? outputs[0] : nullptr;
+  // A mono block writes the mix to the first output; a second connected output gets silence
+  // rather than whatever its buffer held.
+  double* outR = nOutputsConnected > 1 ? outputs[1] : nullptr;
+
+  for (int i = 0; i < nFrames; ++i)
+  {
+    double l = inL[i];
+    double r = inR[i];
+    if (!stereo)
+      l = r = (l + r) * 0.5;
+    if (s.mLayout == kLayoutDual)
+      DualFrame(state, s, k, l, r);
+    else if (s.mLayout == kLayoutSingle)
+      SingleFrame(state, s, k, l, r);
+    else
+      continue;
+    if (outL)
+      outL[i] = l;
+    if (outR)
+      outR[i] = stereo ? r : 0.0;
+  }
+}
+
+void PaceDisplayRefresh(MeterState& state, int nFrames)
+{
+  int& counter = state.mIdle ? state.mIdleRefreshCounter : state.mRefreshCounter;
+  const int interval = state.mIdle ? state.mIdleRefreshInterval : state.mRefreshInterval;
+  counter += nFrames;
+  if (counter >= interval)
+  {
+    counter %= interval;
+    state.mDisplayRefreshPending.store(true, std::memory_order_release);
+  }
+}
