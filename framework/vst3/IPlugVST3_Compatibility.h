@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "base/source/fobject.h"
 #include "framework/vst3/IPluginCompatibility.h"
 
