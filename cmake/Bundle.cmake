@@ -1,0 +1,46 @@
+# The VST3 bundle: <name>.vst3/Contents/x86_64-linux/<name>.so with only the module's three
+# entry points exported, and Contents/Resources with the fonts.
+
+# qv_add_vst3_bundle(<target> DIR <where the .vst3 folder goes> LIBS <product libraries...>)
+function(qv_add_vst3_bundle target)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  set(_bundle "${ARG_DIR}/${target}.vst3")
+  set(_exports "${CMAKE_CURRENT_BINARY_DIR}/${target}-exports.map")
+  file(WRITE "${_exports}" "{\n  global: GetPluginFactory; ModuleEntry; ModuleExit;\n  local: *;\n};\n")
+  # The entry points are compiled into each module; they pull in the adapter they reach.
+  add_library(${target} MODULE "${PROJECT_SOURCE_DIR}/framework/vst3/module/ModuleEntry.cpp")
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} qv_vst3)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME "${target}"
+    LIBRARY_OUTPUT_DIRECTORY "${_bundle}/Contents/x86_64-linux"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINKER_LANGUAGE CXX)
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${_exports}" "LINKER:--no-undefined")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${_exports}")
+
+  # Fonts under the names the editor asks for: the two Verdana faces are DejaVu Sans.
+  set(_resources "${_bundle}/Contents/Resources")
+  set(_copies COMMAND ${CMAKE_COMMAND} -E make_directory "${_resources}")
+  foreach(_font IN LISTS QV_FONT_FILES)
+    get_filename_component(_name "${_font}" NAME)
+    if(_name STREQUAL "DejaVuSans.ttf")
+      set(_name "verdana.ttf")
+    elseif(_name STREQUAL "DejaVuSans-Bold.ttf")
+      set(_name "verdanab.ttf")
+    endif()
+    list(APPEND _copies COMMAND ${CMAKE_COMMAND} -E copy_if_different "${_font}" "${_resources}/${_name}")
+  endforeach()
+  add_custom_command(TARGET ${target} POST_BUILD ${_copies} VERBATIM)
+endfunction()
+
+if(TARGET qv_core)
+  set(_qv_bundle_libs qv_core)
+  foreach(_lib qv_graphics qv_editor qv_controls)
+    if(TARGET ${_lib})
+      list(APPEND _qv_bundle_libs ${_lib})
+    endif()
+  endforeach()
+  qv_add_vst3_bundle(Quarvel2 DIR "${CMAKE_BINARY_DIR}" LIBS ${_qv_bundle_libs})
+endif()
