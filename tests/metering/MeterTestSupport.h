@@ -47,8 +47,8 @@ struct MeterRig
   void Run(const std::vector<double>& l, const std::vector<double>& r, int nIn = 2, int nOut = 2,
            int blockSize = 512, MeterTransport transport = {})
   {
-    outL.assign(l.size(), 0.0);
-    outR.assign(l.size(), 0.0);
+    outL.assign(l.size(), outputFill);
+    outR.assign(l.size(), outputFill);
     for (size_t start = 0; start < l.size(); start += static_cast<size_t>(blockSize))
     {
       const int n = static_cast<int>(std::min(l.size() - start, static_cast<size_t>(blockSize)));
@@ -76,6 +76,7 @@ struct MeterRig
   MeterSettings settings;
   std::unique_ptr<MeterState> state;
   std::vector<double> outL, outR;
+  double outputFill = 0.0; // what the output buffers hold before a run
 };
 
 inline MeterSettings Settings(int meterMode, int layout = kLayoutSingle, int processingMode = 0,

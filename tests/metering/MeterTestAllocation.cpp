@@ -1,0 +1,77 @@
+// Reconfiguration on the audio thread: at an unchanged sample rate neither a meter-mode or
+// delay change nor the block processing touches the heap.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "MeterTestSupport.h"
+
+namespace
+{
+std::atomic<long> gAllocations{0};
+
+void* CountedAllocation(std::size_t size)
+{
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+} // namespace
+
+void* operator new(std::size_t size)
+{
+  if (void* p = CountedAllocation(size))
+    return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+  if (void* p = CountedAllocation(size))
+    return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace
+{
+
+TEST(MeterAllocation, ReconfigurationAtTheSameRateAllocatesNothing)
+{
+  metertest::MeterRig rig(MeterSettings{}, 48000.0);
+  const auto signal = metertest::Sine(1000.0, 0.5, 512.0 / 48000.0);
+  std::vector<double> outL(signal.size()), outR(signal.size());
+  double* in[2] = {const_cast<double*>(signal.data()), const_cast<double*>(signal.data())};
+  double* out[2] = {outL.data(), outR.data()};
+
+  const long before = gAllocations.load();
+  MeterSettings s;
+  for (int layout : {kLayoutSingle, kLayoutDual})
+    for (int mode = kMeterPeak; mode <= kMeterPpmEbu; ++mode)
+      for (double delayMs : {0.0, 250.0, 1000.0})
+      {
+        s.mLayout = layout;
+        s.mMeterMode = mode;
+        s.mDelayMs = delayMs;
+        ApplyMeterMode(*rig.state, s);
+        DesignRedNeedles(*rig.state, 500.0);
+        rig.state->mResetRequested.store(true);
+        ProcessMeterBlock(*rig.state, s, MeterTransport{120.0, true}, in, out, 512, 2, 2);
+        PaceDisplayRefresh(*rig.state, 512);
+      }
+  ApplyAudioSetup(*rig.state, s, 48000.0, 2048);
+  EXPECT_EQ(gAllocations.load() - before, 0);
+
+  // A new sample rate is where the storage is sized, and the count sees it.
+  ApplyAudioSetup(*rig.state, s, 96000.0, 2048);
+  EXPECT_GT(gAllocations.load() - before, 0);
+}
+
+} // namespace
