@@ -7,6 +7,7 @@
 
 #include "core/Quarvel2Params.h"
 #include "framework/plug/IPlugBase.h"
+#include "metering/MeterState.h"
 #include "presets/PlugPaths.h"
 #include "presets/XmlPreset.h"
 
@@ -103,6 +104,8 @@ public:
   bool mUIOpen = false;
 
   std::recursive_mutex mProcessingMutex;
+  // Channels, envelopes, maxima and refresh pacing (metering/MeterState.h).
+  MeterState mMeter;
 
   // Measuring state (Quarvel2Processing.cpp). The reconfigurations expect the caller to
   // hold mProcessingMutex.

@@ -1,14 +1,88 @@
-// Interim pass-through until the metering engine is wired in (owned by the metering work).
+// The audio path of the plug-in and the measuring state's set-up: the framework's
+// ProcessBlock and OnReset hooks, and the reconfigurations the parameter handler asks for.
 #include "core/Quarvel2.h"
 
-void Quarvel2::InitMeterState() {}
-void Quarvel2::ApplyMeterMode() {}
-void Quarvel2::RedesignRedNeedles() {}
-void Quarvel2::RequestReset() {}
-double Quarvel2::GetMaxReadout(int) const { return -144.0; }
-void Quarvel2::ClearMaxReadout(int) {}
-void Quarvel2::OnReset() {}
+#include "metering/MeterBlock.h"
+
+namespace
+{
+
+// The mirrors the metering reads, taken once per block or per reconfiguration so that a
+// change arriving from the other thread meanwhile cannot split a block.
+MeterSettings SnapshotMeterSettings(const Quarvel2& p)
+{
+  constexpr auto relaxed = std::memory_order_relaxed;
+  MeterSettings s;
+  s.mMeterMode = p.mMeterMode.load(relaxed);
+  s.mLayout = p.mLayout.load(relaxed);
+  s.mProcessingMode = p.mProcessingMode.load(relaxed);
+  s.mProcessingMode1 = p.mProcessingMode1.load(relaxed);
+  s.mPreGainLeft = p.mPreGainLeft.load(relaxed);
+  s.mPreGainRight = p.mPreGainRight.load(relaxed);
+  s.mRefLevelPeak = p.mRefLevelPeak.load(relaxed);
+  s.mRefLevelEBU = p.mRefLevelEBU.load(relaxed);
+  s.mRefLevelRMS = p.mRefLevelRMS.load(relaxed);
+  s.mRefLevelVU = p.mRefLevelVU.load(relaxed);
+  s.mRefLevelPPM = p.mRefLevelPPM.load(relaxed);
+  s.mRefLevelEBUPPM = p.mRefLevelEBUPPM.load(relaxed);
+  s.mOLLedMode = p.mOLLedMode.load(relaxed);
+  s.mOLLedLevel = p.mOLLedLevel.load(relaxed);
+  s.mDawSync = p.mDawSync.load(relaxed);
+  s.mDelayMs = p.mDelayMs.load(relaxed);
+  s.mNeedleHoldMs = p.mNeedleHoldMs.load(relaxed);
+  s.mFps = p.mFps;
+  return s;
+}
+
+} // namespace
+
+// Constructor step: the framework's sample rate and block size (44100 Hz and 0 until the
+// host's set-up), then LEDs, maxima, silence threshold, refresh intervals and both channels.
+void Quarvel2::InitMeterState()
+{
+  mMeter.mSampleRate = GetSampleRate();
+  mMeter.mBlockSize = GetBlockSize();
+  ::InitMeterState(mMeter, SnapshotMeterSettings(*this));
+}
+
+void Quarvel2::ApplyMeterMode()
+{
+  ::ApplyMeterMode(mMeter, SnapshotMeterSettings(*this));
+}
+
+void Quarvel2::RedesignRedNeedles()
+{
+  DesignRedNeedles(mMeter, mNeedleHoldMs.load(std::memory_order_relaxed));
+}
+
+void Quarvel2::RequestReset()
+{
+  mMeter.mResetRequested.store(true, std::memory_order_release);
+}
+
+double Quarvel2::GetMaxReadout(int channel) const
+{
+  return mMeter.mMaxReadout[channel].load(std::memory_order_relaxed);
+}
+
+void Quarvel2::ClearMaxReadout(int channel)
+{
+  mMeter.mMaxReadout[channel].store(kMeterSilenceDb, std::memory_order_relaxed);
+}
+
+void Quarvel2::OnReset()
+{
+  std::lock_guard<std::recursive_mutex> lock(mProcessingMutex);
+  ApplyAudioSetup(mMeter, SnapshotMeterSettings(*this), GetSampleRate(), GetBlockSize());
+}
+
 void Quarvel2::ProcessBlock(double** inputs, double** outputs, int nFrames)
 {
-  IPlugBase::ProcessBlock(inputs, outputs, nFrames);
+  std::lock_guard<std::recursive_mutex> lock(mProcessingMutex);
+  const int nInputs = NChannelsConnected(kInput);
+  const int nOutputs = NChannelsConnected(kOutput);
+  const ITimeInfo& time = GetTimeInfo();
+  ProcessMeterBlock(mMeter, SnapshotMeterSettings(*this), MeterTransport{time.mTempo, time.mTransportIsRunning},
+                    inputs, outputs, nFrames, nInputs, nOutputs);
+  PaceDisplayRefresh(mMeter, nFrames);
 }

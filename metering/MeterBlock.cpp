@@ -210,7 +210,7 @@ void ResetMeterMeasurements(MeterState& state)
   for (PeakHoldEnvelope& needle : state.mRedNeedles)
     ClearPeakHoldEnvelope(needle);
   for (std::atomic<double>& readout : state.mMaxReadout)
-    readout.store(kSilenceDb, std::memory_order_relaxed);
+    readout.store(kMeterSilenceDb, std::memory_order_relaxed);
 }
 
 void ProcessMeterBlock(MeterState& state, const MeterSettings& s, const MeterTransport& transport,
@@ -253,9 +253,9 @@ void ProcessMeterBlock(MeterState& state, const MeterSettings& s, const MeterTra
     double r = inR[i];
     if (!stereo)
       l = r = (l + r) * 0.5;
-    if (s.mLayout == kLayoutDual)
+    if (s.mLayout == kMeterLayoutDual)
       DualFrame(state, s, k, l, r);
-    else if (s.mLayout == kLayoutSingle)
+    else if (s.mLayout == kMeterLayoutSingle)
       SingleFrame(state, s, k, l, r);
     else
       continue;

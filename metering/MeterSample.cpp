@@ -169,12 +169,12 @@ double HoldOrRelease(MeterChannel& ch, double n, Release release)
 
 double SteppedDb(double v, double dbFactor)
 {
-  return std::abs(v) > kSteppedFloor ? dbFactor * std::log(std::abs(v)) : kSilenceDb;
+  return std::abs(v) > kSteppedFloor ? dbFactor * std::log(std::abs(v)) : kMeterSilenceDb;
 }
 
 double SteppedLinear(double db)
 {
-  return db > kSilenceDb ? std::exp(kDbToLnFactor * db) : 0.0;
+  return db > kMeterSilenceDb ? std::exp(kDbToLnFactor * db) : 0.0;
 }
 
 double SteppedBallistics(MeterChannel& ch, double n, double h)

@@ -84,7 +84,7 @@ void InitMeterState(MeterState& state, const MeterSettings& settings)
   for (PeakHoldEnvelope& led : state.mOverloadLeds)
     ClearPeakHoldEnvelope(led);
   for (std::atomic<double>& readout : state.mMaxReadout)
-    readout.store(kSilenceDb, std::memory_order_relaxed);
+    readout.store(kMeterSilenceDb, std::memory_order_relaxed);
   state.mIdle = false;
   state.mSilenceThreshold = kSilenceThreshold;
   state.mSilenceLevelDb = kSilenceThresholdDb;

@@ -21,7 +21,7 @@
 //    the audio thread and consumed by the idle handler, each with exchange(false, acquire).
 
 // Meter modes ("Meter Mode").
-enum EMeterMode
+enum EMeteringMode
 {
   kMeterPeak = 0,
   kMeterRms = 1,
@@ -33,10 +33,10 @@ enum EMeterMode
   kMeterPpmEbu = 7
 };
 
-enum EMeterLayout
+enum EMeteringLayout
 {
-  kLayoutSingle = 0,
-  kLayoutDual = 1
+  kMeterLayoutSingle = 0,
+  kMeterLayoutDual = 1
 };
 
 enum EOverloadLedMode
@@ -50,7 +50,7 @@ enum EOverloadLedMode
 struct MeterSettings
 {
   int mMeterMode = kMeterVU;
-  int mLayout = kLayoutDual;
+  int mLayout = kMeterLayoutDual;
   int mProcessingMode = 0;  // "Processing Mode": 0 Stereo, 1 Left, 2 Right, 3 Mid, 4 Side
   int mProcessingMode1 = 0; // "Processing Mode1": 0 Left/Right, 1 Mid/Side
   double mPreGainLeft = 0.0;
@@ -76,7 +76,7 @@ struct MeterState
   int mTransportWasRunning = 0;
   std::atomic<bool> mDisplayRefreshPending{false};
   std::atomic<bool> mResetRequested{false};
-  std::atomic<double> mMaxReadout[2]{kSilenceDb, kSilenceDb}; // dB; -144 = none
+  std::atomic<double> mMaxReadout[2]{kMeterSilenceDb, kMeterSilenceDb}; // dB; -144 = none
   MeterChannel mChannelMeters[2];
   PeakHoldEnvelope mRedNeedles[2];
   PeakHoldEnvelope mOverloadLeds[2];
@@ -85,7 +85,7 @@ struct MeterState
   int mIdleRefreshInterval = 0;
   int mIdleRefreshCounter = 0;
   double mSilenceThreshold = 0.0;
-  double mSilenceLevelDb = kSilenceDb;
+  double mSilenceLevelDb = kMeterSilenceDb;
   bool mIdle = false;
 };
 

@@ -53,7 +53,7 @@ TEST(MeterAllocation, ReconfigurationAtTheSameRateAllocatesNothing)
 
   const long before = gAllocations.load();
   MeterSettings s;
-  for (int layout : {kLayoutSingle, kLayoutDual})
+  for (int layout : {kMeterLayoutSingle, kMeterLayoutDual})
     for (int mode = kMeterPeak; mode <= kMeterPpmEbu; ++mode)
       for (double delayMs : {0.0, 250.0, 1000.0})
       {

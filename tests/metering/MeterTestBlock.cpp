@@ -32,15 +32,15 @@ TEST(MeterRouting, LayoutAndProcessingModes)
   };
   const double mg = kMid * kGainL;
   const Case cases[] = {
-    {kLayoutDual, 0, 0, kL * kGainL, kR * kGainR, kL * kGainL, kR * kGainR},
-    {kLayoutDual, 3, 0, kL * kGainL, kR * kGainR, kL * kGainL, kR * kGainR}, // "Processing Mode" has no say
-    {kLayoutDual, 0, 1, mg, kSide * kGainR, mg + kSide * kGainR, mg - kSide * kGainR},
-    {kLayoutSingle, 0, 0, kL * kGainL, 0.0, kL * kGainL, kR * kGainL},
-    {kLayoutSingle, 0, 1, kL * kGainL, 0.0, kL * kGainL, kR * kGainL}, // "Processing Mode1" has no say
-    {kLayoutSingle, 1, 0, kL * kGainL, 0.0, kL * kGainL, kR},
-    {kLayoutSingle, 2, 0, kR * kGainL, 0.0, kL, kR * kGainL},
-    {kLayoutSingle, 3, 0, mg, 0.0, mg + kSide, mg - kSide},
-    {kLayoutSingle, 4, 1, kSide * kGainL, 0.0, kMid + kSide * kGainL, kMid - kSide * kGainL},
+    {kMeterLayoutDual, 0, 0, kL * kGainL, kR * kGainR, kL * kGainL, kR * kGainR},
+    {kMeterLayoutDual, 3, 0, kL * kGainL, kR * kGainR, kL * kGainL, kR * kGainR}, // "Processing Mode" has no say
+    {kMeterLayoutDual, 0, 1, mg, kSide * kGainR, mg + kSide * kGainR, mg - kSide * kGainR},
+    {kMeterLayoutSingle, 0, 0, kL * kGainL, 0.0, kL * kGainL, kR * kGainL},
+    {kMeterLayoutSingle, 0, 1, kL * kGainL, 0.0, kL * kGainL, kR * kGainL}, // "Processing Mode1" has no say
+    {kMeterLayoutSingle, 1, 0, kL * kGainL, 0.0, kL * kGainL, kR},
+    {kMeterLayoutSingle, 2, 0, kR * kGainL, 0.0, kL, kR * kGainL},
+    {kMeterLayoutSingle, 3, 0, mg, 0.0, mg + kSide, mg - kSide},
+    {kMeterLayoutSingle, 4, 1, kSide * kGainL, 0.0, kMid + kSide * kGainL, kMid - kSide * kGainL},
   };
   for (const Case& c : cases)
   {
@@ -80,7 +80,7 @@ TEST(MeterRouting, ConnectedChannels)
   for (const Case& c : cases)
   {
     SCOPED_TRACE(testing::Message() << c.nIn << " in, " << c.nOut << " out");
-    MeterRig rig(Settings(kMeterPeak, kLayoutDual));
+    MeterRig rig(Settings(kMeterPeak, kMeterLayoutDual));
     rig.outputFill = kStale;
     rig.Run(Constant(kL, 0.01), Constant(kR, 0.01), c.nIn, c.nOut);
     EXPECT_DOUBLE_EQ(rig.Reading(0), c.measuredA);
@@ -125,7 +125,7 @@ TEST(MeterDawSync, TransportStartResetsInThatBlock)
       rig.settings.mDawSync = b.dawSync;
       rig.state->mMaxReadout[0].store(0.0);
       rig.Run(signal, signal, 2, 2, 512, MeterTransport{b.tempo, b.playing});
-      resets += rig.state->mMaxReadout[0].load() == kSilenceDb ? '1' : '0';
+      resets += rig.state->mMaxReadout[0].load() == kMeterSilenceDb ? '1' : '0';
     }
     EXPECT_EQ(resets, c.resets);
   }
@@ -133,7 +133,7 @@ TEST(MeterDawSync, TransportStartResetsInThatBlock)
 
 TEST(MeterReset, ClearsMeasurementsButNotTheLedsOrTheDelayedAudio)
 {
-  MeterSettings s = Settings(kMeterPeak, kLayoutDual);
+  MeterSettings s = Settings(kMeterPeak, kMeterLayoutDual);
   s.mDelayMs = 10.0; // 480 samples
   s.mOLLedMode = kLedDigitalPeak;
   s.mOLLedLevel = -6.0;
@@ -157,7 +157,7 @@ TEST(MeterReset, ClearsMeasurementsButNotTheLedsOrTheDelayedAudio)
   {
     EXPECT_DOUBLE_EQ(rig.MaxReading(c), 1e-3);
     EXPECT_DOUBLE_EQ(rig.state->mRedNeedles[c].value.load(), 1e-3);
-    EXPECT_EQ(rig.state->mMaxReadout[c].load(), kSilenceDb);
+    EXPECT_EQ(rig.state->mMaxReadout[c].load(), kMeterSilenceDb);
     EXPECT_EQ(rig.state->mOverloadLeds[c].value.load(), 1.0);
   }
 
@@ -202,7 +202,7 @@ TEST(MeterSilence, FramesBelowMinus140dBParkTheDisplayAndFreezeTheMeasurement)
 
 TEST(MeterSilence, ASilentUnmeasuredInputDoesNotIdleTheMeter)
 {
-  MeterRig rig(Settings(kMeterPeak, kLayoutSingle, kProcessingRight));
+  MeterRig rig(Settings(kMeterPeak, kMeterLayoutSingle, kProcessingRight));
   rig.Run(Constant(0.0, 0.01), Constant(0.25, 0.01));
   EXPECT_FALSE(rig.state->mIdle);
   EXPECT_DOUBLE_EQ(rig.Reading(), 0.25);

@@ -79,7 +79,7 @@ TEST(MeterModes, NonFiniteSamplesAreMeasuredAsZeroAndPassedThrough)
                            -std::numeric_limits<double>::infinity()};
   const auto sine = Sine(1000.0, 0.5, 0.5);
   constexpr size_t kAt = 1000;
-  for (int layout : {kLayoutSingle, kLayoutDual})
+  for (int layout : {kMeterLayoutSingle, kMeterLayoutDual})
     for (int mode = kMeterPeak; mode <= kMeterPpmEbu; ++mode)
       for (double bad : values)
       {

@@ -79,7 +79,7 @@ struct MeterRig
   double outputFill = 0.0; // what the output buffers hold before a run
 };
 
-inline MeterSettings Settings(int meterMode, int layout = kLayoutSingle, int processingMode = 0,
+inline MeterSettings Settings(int meterMode, int layout = kMeterLayoutSingle, int processingMode = 0,
                               int processingMode1 = 0)
 {
   MeterSettings s;
