@@ -18,6 +18,12 @@ bool TreatsEveryBusAsConnected(EHost host)
 {
   return host == kHostCakewalk || host == kHostAudacity;
 }
+
+// The host's per-channel sample pointers of a bus in the block's sample size; may be null.
+void* const* HostChannels(const Vst::AudioBusBuffers& bus, bool is64)
+{
+  return is64 ? reinterpret_cast<void* const*>(bus.channelBuffers64) : reinterpret_cast<void* const*>(bus.channelBuffers32);
+}
 } // namespace
 
 tresult PLUGIN_API IPlugVST3::canProcessSampleSize(int32 symbolicSampleSize)
@@ -134,8 +140,7 @@ void IPlugVST3::ConnectChannels_rt(ERoute direction, const Vst::AudioBusBuffers*
   {
     const Vst::AudioBusBuffers& bus = buses[b];
     const int count = std::max(bus.numChannels, 0);
-    void* const* samples = is64 ? reinterpret_cast<void* const*>(bus.channelBuffers64)
-                                : reinterpret_cast<void* const*>(bus.channelBuffers32);
+    void* const* samples = HostChannels(bus, is64);
     // A bus without sample buffers is never connected: its channels cannot be read.
     const bool connected = samples && (everyBus || (b < static_cast<int>(ownBuses.size()) &&
                                                     ownBuses[static_cast<size_t>(b)].active.load(std::memory_order_relaxed)));
@@ -220,8 +225,7 @@ void IPlugVST3::SilenceExtraOutputs_rt(const Vst::ProcessData& data, bool is64)
   {
     const Vst::AudioBusBuffers& bus = data.outputs[b];
     const int count = std::max(bus.numChannels, 0);
-    void* const* samples = is64 ? reinterpret_cast<void* const*>(bus.channelBuffers64)
-                                : reinterpret_cast<void* const*>(bus.channelBuffers32);
+    void* const* samples = HostChannels(bus, is64);
     for (int c = std::max(mNOutputs - first, 0); samples && c < count; ++c)
     {
       if (!samples[c]) continue;

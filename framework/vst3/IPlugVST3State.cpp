@@ -3,6 +3,7 @@
 
 #include "framework/plug/HostLookup.h"
 #include "framework/vst3/IPlugVST3.h"
+#include "framework/vst3/Vst2Import.h"
 #include "framework/vst3/Vst3Guard.h"
 #include "pluginterfaces/base/ibstream.h"
 
@@ -39,7 +40,11 @@ tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
 {
   Tick_ui();
   if (!state) return kInvalidArgument;
-  return Guarded([&] { return RestoreState_ui(state); });
+  return Guarded([&] {
+    tresult answer = kResultFalse;
+    if (ImportVst2State_ui(*mPlug, state, [this](bool bypassed) { FinishRestore_ui(bypassed); }, answer)) return answer;
+    return RestoreState_ui(state);
+  });
 }
 
 tresult IPlugVST3::RestoreState_ui(IBStream* stream)
@@ -60,7 +65,12 @@ tresult IPlugVST3::RestoreState_ui(IBStream* stream)
   if (pos <= 0) return kResultFalse;
   stream->seek(pos, IBStream::kIBSeekSet, nullptr);
   int32 bypassed = 0;
-  if (stream->read(&bypassed, sizeof(bypassed), nullptr) != kResultOk) return kResultFalse;
+  if (stream->read(&bypassed, sizeof(bypassed), nullptr) != kResultOk)
+  {
+    // The plug-in holds the restored values: the editor follows even though the answer is false.
+    mPlug->OnRestoreState();
+    return kResultFalse;
+  }
   FinishRestore_ui(bypassed != 0);
   return kResultOk;
 }

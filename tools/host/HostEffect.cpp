@@ -164,6 +164,7 @@ bool HostEffect::Prepare(double sampleRate, int maxBlockSize, int symbolicSample
   mOut32.assign(static_cast<size_t>(mNumOut), nullptr);
   mIn64.assign(static_cast<size_t>(mNumIn), nullptr);
   mOut64.assign(static_cast<size_t>(mNumOut), nullptr);
+  mScratch64.assign(1, 0.0);
   mContext = {};
   mContext.sampleRate = sampleRate;
   mPosition = 0;
@@ -190,6 +191,8 @@ void HostEffect::SetTransport(bool playing, double tempo)
 bool HostEffect::Process(const double* const* inputs, double* const* outputs, int nFrames)
 {
   if (!mActive) return false;
+  // An empty block still carries the queued parameter changes, as hosts flush them.
+  if (nFrames <= 0) return ProcessBlock(inputs, outputs, 0, 0);
   for (int offset = 0; offset < nFrames; offset += mMaxBlock)
     if (!ProcessBlock(inputs, outputs, offset, std::min(mMaxBlock, nFrames - offset))) return false;
   return true;
@@ -204,8 +207,9 @@ bool HostEffect::ProcessBlock(const double* const* inputs, double* const* output
   out.numChannels = mNumOut;
   if (mSampleSize == Vst::kSample64)
   {
-    for (int c = 0; c < mNumIn; ++c) mIn64[static_cast<size_t>(c)] = const_cast<double*>(inputs[c]) + offset;
-    for (int c = 0; c < mNumOut; ++c) mOut64[static_cast<size_t>(c)] = outputs[c] + offset;
+    for (int c = 0; c < mNumIn; ++c)
+      mIn64[static_cast<size_t>(c)] = nFrames > 0 ? const_cast<double*>(inputs[c]) + offset : mScratch64.data();
+    for (int c = 0; c < mNumOut; ++c) mOut64[static_cast<size_t>(c)] = nFrames > 0 ? outputs[c] + offset : mScratch64.data();
     in.channelBuffers64 = mIn64.data();
     out.channelBuffers64 = mOut64.data();
   }

@@ -63,7 +63,8 @@ public:
   int NumInputChannels() const { return mNumIn; }
   int NumOutputChannels() const { return mNumOut; }
 
-  // Processes nFrames of planar audio in blocks of at most the prepared size.
+  // Processes nFrames of planar audio in blocks of at most the prepared size; with no
+  // frames, one empty block carries the queued parameter changes (the arrays may be null).
   bool Process(const double* const* inputs, double* const* outputs, int nFrames);
   void SetTransport(bool playing, double tempo);
 
@@ -93,6 +94,7 @@ private:
   std::vector<float*> mOut32;
   std::vector<double*> mIn64;
   std::vector<double*> mOut64;
+  std::vector<double> mScratch64; // where an empty block's channels point
   Steinberg::Vst::ProcessContext mContext = {};
   Steinberg::int64 mPosition = 0;
 };
