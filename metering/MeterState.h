@@ -80,9 +80,11 @@ struct MeterState
   MeterChannel mChannelMeters[2];
   PeakHoldEnvelope mRedNeedles[2];
   PeakHoldEnvelope mOverloadLeds[2];
-  int mRefreshInterval = 0;
+  // Intervals start at one frame so that the pacing never divides by zero, even for a
+  // state that UpdateMeterTiming has not yet sized.
+  int mRefreshInterval = 1;
   int mRefreshCounter = 0;
-  int mIdleRefreshInterval = 0;
+  int mIdleRefreshInterval = 1;
   int mIdleRefreshCounter = 0;
   double mSilenceThreshold = 0.0;
   double mSilenceLevelDb = kMeterSilenceDb;

@@ -48,6 +48,14 @@ TEST(MeterPacing, RefreshSequences)
   }
 }
 
+TEST(MeterPacing, AStateNotYetSizedStillPacesSafely)
+{
+  auto state = std::make_unique<MeterState>();
+  PaceDisplayRefresh(*state, 512);
+  EXPECT_TRUE(state->mDisplayRefreshPending.load());
+  EXPECT_EQ(state->mRefreshCounter, 0);
+}
+
 TEST(MeterPacing, EachCounterKeepsItsValueWhileTheOtherRuns)
 {
   auto state = std::make_unique<MeterState>();
