@@ -1,4 +1,5 @@
 #include "core/Quarvel2.h"
+#include "presets/PresetFiles.h"
 
 // Actions of the parameter-change handler and the idle handler that need an editor.
 // Without a graphics object with a working drawing context each of them does nothing.
@@ -37,11 +38,13 @@ void Quarvel2::SaveChosenPresetFile_ui()
 void Quarvel2::SaveDefaultPreset_ui()
 {
   if (!GetUI()) return;
+  SaveDefaultPreset(*this, mVST3Folder, false, false, nullptr);
 }
 
 void Quarvel2::RescanUserPresets_ui()
 {
   if (!GetUI()) return;
+  RescanUserPresets(*this, *this, mPresetBank, mProductFolder);
 }
 
 void Quarvel2::TakeTrackLabelFromEditor_ui()

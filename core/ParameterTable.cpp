@@ -45,6 +45,11 @@ constexpr int kMetaFlag = IParam::kFlagMeta;
 
 void Quarvel2::InitParameters()
 {
+  ClearScalePoints(mVUScale);
+  for (const ScalePoint& point : kVUScalePoints) AddScalePoint(mVUScale, point.level, point.position);
+  ClearScalePoints(mPPMScale);
+  for (const ScalePoint& point : kPPMScalePoints) AddScalePoint(mPPMScale, point.level, point.position);
+
   // Each default is the mirror's value at this point.
   GetParam(kGuiScale)->InitDouble("GUI Scale", mGuiScale, 0.5, 4.0, 0.01, "", kCannotAutomate, "GUI");
   InitEnumWithTexts(GetParam(kToggleTooltips), "Toggle Tooltips", mTooltips, kCannotAutomate, "GUI", {"Off", "On"});
@@ -81,6 +86,8 @@ void Quarvel2::InitParameters()
   GetParam(kOLLedLevel)->InitDouble("OL LED level", mOLLedLevel, -36.0, 6.0, 0.1, "dB", 0, "Meter");
   GetParam(kNeedleHoldTime)->InitDouble("Needle hold time", mNeedleHoldMs, 0.0, 9999.0, 1.0, "ms", 0, "Meter");
   InitEnumWithTexts(GetParam(kDawSync), "DAW Sync", mDawSync, 0, "Processing", {"Off", "On"});
+
+  MakeFactoryPresets(*this, mPresetBank);
 
   mExtraParamBase = kCmdFixedGuiScale;
   auto fixedScale = std::make_unique<IParam>();

@@ -70,11 +70,22 @@ Quarvel2::Quarvel2()
 {
   mOwner = this;
   mTrackLabel.clear();
+  CreateProductFolders();
+  mPresetBank.mUseOwnPresetList = true;
+  mSelectedParams = SelectedParamTable;
+  mFilterTable = SelectedParamTable;
+  mFilterEnabled = true;
+  if (ReadIniInt("GUI", "HasUI", 1) == 0) SetHasUI(false);
 
   std::srand(static_cast<unsigned>(std::clock()));
 
   InitMeterDefaults();
   InitParameters();
+  InitMeterState();
+
+  // The default preset goes straight into the parameters; the mirrors take the values when
+  // the host's initialize resets every parameter.
+  LoadDefaultPreset(*this, std::string(mVST3Folder), false, false, nullptr);
 
   mGuiScale = GetParam(kGuiScale)->Value();
   mLayout = static_cast<int>(GetParam(kGuiLayout)->Value());

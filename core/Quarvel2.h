@@ -8,7 +8,9 @@
 #include "core/Quarvel2Params.h"
 #include "framework/plug/IPlugBase.h"
 #include "metering/MeterState.h"
+#include "metering/NeedleScaleTable.h"
 #include "presets/PlugPaths.h"
+#include "presets/PresetBank.h"
 #include "presets/XmlPreset.h"
 
 // A message box posted for the idle handler to show. Main thread only.
@@ -28,7 +30,8 @@ struct ICMessageBox
 // around every reconfiguration. Mirrors the audio thread reads are atomic; editor and host
 // work implied by an audio-thread change is handed to the main thread through request flags
 // carried out by OnIdle.
-class Quarvel2 final : public IPlugBase, private IMPlugPaths, private IXMLPreset, private ICMessageBox
+class Quarvel2 final : public IPlugBase, private IMPlugPaths, private IXMLPreset, public IXMLParameters,
+                       private ICMessageBox
 {
 public:
   Quarvel2();
@@ -42,6 +45,9 @@ public:
   void OnUIOpen() override;
   void OnUIClose() override;
   void OnParentWindowResize(int width, int height) override;
+  // The state chunk with the parameters and the track label (Quarvel2State.cpp).
+  bool SerializeState(IByteChunk& chunk) const override;
+  int UnserializeState(const IByteChunk& chunk, int startPos) override;
 
   // Sets a parameter from the plug-in side and tells the host and the editor, without
   // running OnParamChange. Main thread.
@@ -56,6 +62,10 @@ public:
   const std::string& GetTrackLabel() const { return mTrackLabel; }
   void SetTrackLabel(const std::string& label) { mTrackLabel = label; }
   bool IsUIOpen() const { return mUIOpen; }
+  const std::string& GetProductFolder() const { return mProductFolder; }
+  const std::string& GetVST3Folder() const { return mVST3Folder; }
+  // The preset-file settings this plug-in reads and writes its files with.
+  const IXMLPreset& GetXMLPreset() const { return *this; }
 
   // Mirrors of the parameter values, as the handler last copied them.
   double mGuiScale = 1.0;
@@ -96,12 +106,21 @@ public:
   std::atomic<bool> mGuiStatePending{false};
   std::atomic<bool> mGainMatchPending{false};
 
+  // dB-to-needle tables of the dials: every mode but the PPM modes, and the PPM modes.
+  NeedleScaleTable mVUScale;
+  NeedleScaleTable mPPMScale;
+
   float mLayoutWidthFactor = 1.0f;
   std::string mTrackLabel;
   std::vector<std::unique_ptr<IParam>> mExtraParams;
   int mExtraParamBase = -1;
   bool mControlsBuilt = false;
   bool mUIOpen = false;
+
+  // The plug-in's own preset store, and the parameters a preset recalled from the preset
+  // menu changes. Main thread only.
+  PresetBank mPresetBank;
+  const SelectedParamRow* mSelectedParams = nullptr;
 
   std::recursive_mutex mProcessingMutex;
   // Channels, envelopes, maxima and refresh pacing (metering/MeterState.h).

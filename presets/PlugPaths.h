@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 class IPlugBase;
 
 // The per-user product folder and its "VST3" sub-folder, plus the last version check's reply.
+// The folders are set once, in the plug-in's constructor, and never change afterwards.
 // Main thread only.
 struct IMPlugPaths
 {
@@ -13,4 +15,22 @@ struct IMPlugPaths
   IPlugBase* mOwner = nullptr;
   std::string mProductFolder;
   std::string mVST3Folder;
+
+  // Sets mProductFolder (the user data folder, "/", the owner's product name) and
+  // mVST3Folder (mProductFolder + "/VST3") and creates whichever folder is missing, with
+  // its missing parents. Errors are not reported: later file operations then find nothing.
+  void CreateProductFolders();
+
+  // The value of the key in mProductFolder + "/plugin.ini", or defaultValue. The section is
+  // accepted and ignored.
+  int ReadIniInt(const char* section, const char* key, int defaultValue) const;
 };
+
+// The user data folder: $XDG_DATA_HOME when it is an absolute path, else
+// $HOME/.local/share (the home folder from the password database when HOME is unset);
+// empty when no home folder is known.
+std::string AppSupportPath();
+
+// Reads "plugin.ini" lines (pieces of at most 2047 bytes) from the stream: a line that
+// starts with the key, "=" and an integer sets the result; the last such line wins.
+int ReadIniIntFromStream(FILE* file, const char* key, int defaultValue);

@@ -192,30 +192,6 @@ bool IPlugBase::IsChannelConnected(ERoute direction, int channel) const
   return channel >= 0 && channel < static_cast<int>(flags.size()) && flags[static_cast<size_t>(channel)] != 0;
 }
 
-IPreset* IPlugBase::GetPreset(int idx)
-{
-  if (idx < 0 || idx >= NPresets()) return nullptr;
-  return &mPresets[static_cast<size_t>(idx)];
-}
-
-void IPlugBase::ModifyCurrentPreset(const char* name)
-{
-  IPreset* preset = GetPreset(mCurrentPresetIdx);
-  if (!preset) return;
-  preset->mChunk.Clear();
-  SerializeState(preset->mChunk);
-  preset->mInitialized = true;
-  if (name) preset->mName = name;
-}
-
-bool IPlugBase::RestorePreset(int idx)
-{
-  IPreset* preset = GetPreset(idx);
-  if (!preset || !preset->mInitialized) return false;
-  mCurrentPresetIdx = idx;
-  return UnserializeState(preset->mChunk, 0) > 0;
-}
-
 void IPlugBase::OnIdleTick_ui()
 {
   if (mInIdle) return;

@@ -44,11 +44,14 @@ public:
   virtual bool EditorResizeFromDelegate(int width, int height) = 0;
 };
 
-// A framework preset slot.
+// A preset: a framework preset slot, and the type of the product's own preset store.
+// Names are kept to kMaxPresetNameLen bytes wherever one is stored.
 struct IPreset
 {
+  static constexpr size_t kMaxPresetNameLen = 255;
   bool mInitialized = false;
-  std::string mName;
+  std::string mName = "empty";
+  int mCategory = -1; // preset menu category: 0 top level, -1 the "Factory" submenu
   IByteChunk mChunk;
 };
 
@@ -149,14 +152,22 @@ public:
   int NChannelsConnected(ERoute direction) const;
   bool IsChannelConnected(ERoute direction, int channel) const;
 
-  // ---- framework presets ----
+  // ---- framework presets (IPlugPresets.cpp; main thread) ----
   int NPresets() const { return static_cast<int>(mPresets.size()); }
   IPreset* GetPreset(int idx);
+  const IPreset* GetPreset(int idx) const;
   int GetCurrentPresetIdx() const { return mCurrentPresetIdx; }
-  // Stores the current state (SerializeState) in the current slot, with a new name if given.
+  // The slot's name; "" for a slot that does not exist.
+  const char* GetPresetName(int idx) const;
+  // Empties the current slot and stores the current state in it (SerializeState); a name
+  // that is not empty renames the slot.
   void ModifyCurrentPreset(const char* name = nullptr);
-  // Restores a slot's state (UnserializeState); false for an empty or missing slot.
+  // Restores an initialised slot's state (UnserializeState), makes the slot current and
+  // sends the values to the editor. False for an empty or missing slot and for a state
+  // that does not restore (a position below 1).
   bool RestorePreset(int idx);
+  // Tells the host every parameter's current value.
+  void DirtyParametersFromUI();
 
   // ---- main thread ticks ----
   // Runs OnIdle unless it is already running on this stack (a host call made from it).
