@@ -1,0 +1,82 @@
+#include "framework/graphics/APIBitmap.h"
+
+#include <cstdint>
+#include <cstring>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO_WRITE
+#include <stb_image.h>
+
+std::shared_ptr<APIBitmap> APIBitmap::LoadPNG(const std::string& path, int scale)
+{
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  unsigned char* rgba = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!rgba) return nullptr;
+  std::shared_ptr<APIBitmap> result = FromRGBA(rgba, w, h, scale);
+  stbi_image_free(rgba);
+  return result;
+}
+
+std::shared_ptr<APIBitmap> APIBitmap::FromRGBA(const unsigned char* rgba, int width, int height, int scale)
+{
+  if (!rgba || width <= 0 || height <= 0) return nullptr;
+
+  bool opaque = true;
+  int minX = width, minY = height, maxX = -1, maxY = -1;
+  for (int y = 0; y < height; ++y)
+  {
+    const unsigned char* row = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (int x = 0; x < width; ++x)
+    {
+      const unsigned char a = row[x * 4 + 3];
+      if (a != 255) opaque = false;
+      if (a != 0)
+      {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+    }
+  }
+
+  const cairo_format_t format = opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+  cairo_surface_t* surface = cairo_image_surface_create(format, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+  {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_surface_flush(surface);
+  unsigned char* dst = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y)
+  {
+    const unsigned char* src = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(stride));
+    for (int x = 0; x < width; ++x)
+    {
+      const uint32_t a = src[x * 4 + 3];
+      // cairo wants premultiplied colour; round to nearest.
+      const uint32_t r = (src[x * 4 + 0] * a + 127) / 255;
+      const uint32_t g = (src[x * 4 + 1] * a + 127) / 255;
+      const uint32_t b = (src[x * 4 + 2] * a + 127) / 255;
+      out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+
+  const IRECT content = maxX < 0 ? IRECT() : IRECT(static_cast<float>(minX), static_cast<float>(minY),
+                                                   static_cast<float>(maxX + 1), static_cast<float>(maxY + 1));
+  return std::shared_ptr<APIBitmap>(new APIBitmap(surface, width, height, scale, content));
+}
+
+APIBitmap::APIBitmap(cairo_surface_t* surface, int width, int height, int scale, const IRECT& content)
+  : mSurface(surface), mWidth(width), mHeight(height), mScale(scale), mContentBox(content)
+{
+}
+
+APIBitmap::~APIBitmap() { cairo_surface_destroy(mSurface); }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+
+#include "framework/graphics/IGraphicsStructs.h"
+
+// Decoded pixel data of one bitmap file at one scale, held as a cairo image surface in
+// premultiplied ARGB (or RGB when every pixel is opaque, so that cairo copies it instead of
+// blending). Internal to the graphics layer.
+class APIBitmap
+{
+public:
+  // Decodes a PNG file; null when the file is missing or not an image.
+  static std::shared_ptr<APIBitmap> LoadPNG(const std::string& path, int scale);
+  // Wraps pixels given as straight (not premultiplied) RGBA bytes, row after row.
+  static std::shared_ptr<APIBitmap> FromRGBA(const unsigned char* rgba, int width, int height, int scale);
+
+  ~APIBitmap();
+  APIBitmap(const APIBitmap&) = delete;
+  APIBitmap& operator=(const APIBitmap&) = delete;
+
+  cairo_surface_t* GetSurface() const { return mSurface; }
+  int PixelWidth() const { return mWidth; }
+  int PixelHeight() const { return mHeight; }
+  int GetScale() const { return mScale; }
+  // The smallest pixel rectangle outside which every pixel is fully transparent; drawing
+  // is limited to it (a needle is a thin line in a large transparent picture).
+  const IRECT& GetContentBox() const { return mContentBox; }
+
+private:
+  APIBitmap(cairo_surface_t* surface, int width, int height, int scale, const IRECT& content);
+
+  cairo_surface_t* mSurface;
+  int mWidth;
+  int mHeight;
+  int mScale;
+  IRECT mContentBox;
+};

@@ -1,0 +1,353 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/IBitmap.h"
+#include "framework/graphics/IControl.h"
+#include "framework/graphics/IGraphicsStructs.h"
+#include "framework/graphics/IPopupMenu.h"
+
+class IEditorDelegate;
+class ICornerResizerControl;
+class IMessageBoxControl;
+class IPopupMenuControl;
+class ITextEntryControl;
+struct DrawingContext;
+
+// The editor's graphics object: its size and scales, the list of controls, the routing of
+// mouse and keyboard input, the drawing operations the controls use (cairo underneath),
+// bitmaps and fonts of the bundle, and the in-editor popup menu, text entry and message box.
+// A back end derives from it for the platform window (X11), an off-screen surface
+// (headless) or a drawing context that cannot be made.
+//
+// Lifecycle: made by the delegate's graphics-maker function each time the host opens the
+// editor; OpenWindow creates the window and the drawing context and lays out the controls;
+// CloseWindow cancels any open text entry or menu and tears the window down; the delegate
+// then destroys the object with its controls. Main thread only.
+//
+// Sizes are in points: the window has Width() x Height() points, drawn at GetDrawScale()
+// (the editor's own zoom) times GetScreenScale() (the host's content scale) pixels per point.
+class IGraphics
+{
+public:
+  IGraphics(IEditorDelegate& dlg, int w, int h, int fps = 60, float scale = 1.f);
+  virtual ~IGraphics();
+  IGraphics(const IGraphics&) = delete;
+  IGraphics& operator=(const IGraphics&) = delete;
+
+  // ---- window, called by the editor delegate ----
+  // Creates the platform view (in pParent when given), the drawing context, lays out the
+  // controls through the delegate and runs its OnUIOpen. Returns the view (null when the
+  // platform could not make one).
+  virtual void* OpenWindow(void* pParent);
+  // Cancels an open text entry, menu or message box (nothing is committed) and closes the view.
+  virtual void CloseWindow();
+  bool IsWindowOpen() const { return mWindowOpen; }
+  // Whether the drawing context could be created at the last OpenWindow or resize.
+  virtual bool IsGPUContextAvailable() const { return mGPUContextAvailable; }
+  virtual void SetGPUContextAvailable(bool available) { mGPUContextAvailable = available; }
+
+  // ---- the host's run loop, through the host view ----
+  // File descriptor whose readability means platform events wait; -1 when there is none.
+  virtual int GetEventFD() const { return -1; }
+  virtual void ProcessPlatformEvents() {}
+  // One tick of the redraw timer (1/FPS s): events, tooltips, then the dirty controls are
+  // drawn and shown.
+  virtual void OnRedrawTimer();
+  virtual bool OnKeyDown(float x, float y, const IKeyPress& key);
+  virtual bool OnKeyUp(float x, float y, const IKeyPress& key);
+  // The host's content scale (HiDPI factor); every control gets OnRescale when it changes.
+  virtual void SetScreenScale(float scale);
+
+  // ---- size ----
+  int Width() const { return mWidth; }
+  int Height() const { return mHeight; }
+  float GetDrawScale() const { return mDrawScale; }
+  float GetScreenScale() const { return mScreenScale; }
+  float GetTotalScale() const { return mDrawScale * mScreenScale; }
+  int FPS() const { return mFPS; }
+  int WindowWidthPx() const { return static_cast<int>(static_cast<float>(mWidth) * GetTotalScale() + 0.5f); }
+  int WindowHeightPx() const { return static_cast<int>(static_cast<float>(mHeight) * GetTotalScale() + 0.5f); }
+  IRECT GetBounds() const { return IRECT(0.f, 0.f, static_cast<float>(mWidth), static_cast<float>(mHeight)); }
+  void SetScaleConstraints(float lo, float hi)
+  {
+    mMinScale = std::min(lo, hi);
+    mMaxScale = std::max(lo, hi);
+  }
+  // Limits of Width() and Height() in points; 0 leaves a side unlimited.
+  void SetSizeConstraints(int widthLo, int widthHi, int heightLo, int heightHi)
+  {
+    mMinWidth = widthLo;
+    mMaxWidth = widthHi;
+    mMinHeight = heightLo;
+    mMaxHeight = heightHi;
+  }
+  // New size in points and draw scale, kept within the constraints. Nothing happens when
+  // nothing changes. Otherwise the drawing surface is remade, the installed corner
+  // resizer gets OnRescale, every control OnResize, the layout function runs again when the
+  // resizer was attached with layout on resize, and with needsPlatformResize the window and
+  // the host's window follow.
+  void Resize(int w, int h, float scale, bool needsPlatformResize = true);
+
+  // ---- the corner resizer's gesture ----
+  EUIResizerMode GetResizerMode() const { return mGUISizeMode; }
+  void SetResizerMode(EUIResizerMode mode) { mGUISizeMode = mode; }
+  // While set, drags of the pressed control resize the editor (size or scale by the mode);
+  // the release ends it.
+  bool IsResizingInProcess() const { return mResizingInProcess; }
+  void SetResizingInProcess(bool resizing) { mResizingInProcess = resizing; }
+
+  // ---- controls ----
+  IControl* AttachControl(IControl* pControl, int tag = kNoTag, const char* group = "");
+  // An opaque panel of that colour the size of the editor, inserted at position 0.
+  void AttachPanelBackground(const IColor& color);
+  // Held apart from the control list, drawn and hit above it. Gets OnResize then OnRescale.
+  void AttachCornerResizer(ICornerResizerControl* pControl, EUIResizerMode mode = EUIResizerMode::Scale,
+                           bool layoutOnResize = false);
+  void AttachTextEntryControl();
+  // Every popup menu is drawn in this style; bounds limit where menus go (empty: the editor).
+  void AttachPopupMenuControl(const IText& text = IText(), const IRECT& bounds = IRECT());
+  int NControls() const { return static_cast<int>(mControls.size()); }
+  IControl* GetControl(int idx) const;
+  IControl* GetControlWithTag(int tag) const;
+  ICornerResizerControl* GetCornerResizer() const { return mCornerResizer.get(); }
+  IPopupMenuControl* GetPopupMenuControl() const { return mPopupMenuControl.get(); }
+  ITextEntryControl* GetTextEntryControl() const { return mTextEntryControl.get(); }
+  void ForAllControls(const std::function<void(IControl&)>& func) const;
+  void ForControlWithParam(int paramIdx, const std::function<void(IControl&)>& func) const;
+  // Cancels any open entry or menu first.
+  void RemoveAllControls();
+  // A value from the plug-in side for every control bound to the parameter.
+  virtual void SetControlValuesFromDelegate(int paramIdx, double normalizedValue);
+  // The other controls bound to the caller's parameter of that slot take its value.
+  void UpdatePeers(IControl* pCaller, int valIdx);
+  void SetAllControlsDirty();
+
+  // ---- mouse, cursor and tooltips ----
+  void EnableMouseOver(bool enable) { mEnableMouseOver = enable; }
+  bool MouseOverEnabled() const { return mEnableMouseOver; }
+  void EnableMultiTouch(bool) {}
+  bool PlatformSupportsMultiTouch() const { return false; }
+  void EnableTooltips(bool enable);
+  bool TooltipsEnabled() const { return mEnableTooltips; }
+  // Every control bound to a parameter gets the parameter's name as its tooltip.
+  void AssignParamNameToolTips();
+  // Forgets the tooltip shown or waiting; it shows again after the pointer rests.
+  void UpdateTooltips();
+  // The tooltip drawn now; empty when none.
+  const std::string& GetShownTooltip() const { return mShownTooltip; }
+  // Hides or shows the pointer; with lock, the pointer stays where it was hidden while drags
+  // keep arriving, and reappears there.
+  virtual void HideMouseCursor(bool hide = true, bool lock = true);
+  bool IsCursorHidden() const { return mCursorHidden; }
+  virtual void SetMouseCursor(ECursor cursor) { mCursor = cursor; }
+  ECursor GetMouseCursor() const { return mCursor; }
+
+  // ---- input from the back end, in points; timeMs orders presses for double clicks ----
+  void OnMouseDown(float x, float y, const IMouseMod& mod, double timeMs);
+  void OnMouseUp(float x, float y, const IMouseMod& mod);
+  void OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod);
+  void OnMouseOver(float x, float y, const IMouseMod& mod);
+  void OnMouseOut();
+  void OnMouseWheel(float x, float y, const IMouseMod& mod, float delta);
+  void OnDrop(const char* str, float x, float y);
+  // The control that would take a press at that point (last visible one that takes the mouse).
+  IControl* GetMouseControl(float x, float y) const;
+
+  // ---- drawing, for the controls' Draw (points; blend null: opaque over) ----
+  // Frame (from 1, kept within 1..N) of the bitmap with its top-left corner at bounds' top-left,
+  // limited to bounds.
+  void DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame = 1, const IBlend* pBlend = nullptr);
+  // The whole bitmap centred on (destCentreX, destCentreY), turned clockwise by angle degrees.
+  void DrawRotatedBitmap(const IBitmap& bitmap, float destCentreX, float destCentreY, double angle,
+                         const IBlend* pBlend = nullptr);
+  void FillRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend = nullptr);
+  void FillRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius = 5.f, const IBlend* pBlend = nullptr);
+  void FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
+                    const IBlend* pBlend = nullptr);
+  void DrawRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend = nullptr, float thickness = 1.f);
+  void DrawLine(const IColor& color, float x1, float y1, float x2, float y2, const IBlend* pBlend = nullptr,
+                float thickness = 1.f);
+  // The text in bounds by the style's alignments, turned by its angle about that place.
+  void DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* pBlend = nullptr);
+  // Width of the text; bounds becomes the text's rectangle placed in bounds by the alignments
+  // (height: the font's ascent plus descent).
+  float MeasureText(const IText& text, const char* str, IRECT& bounds) const;
+
+  // ---- redraw ----
+  // Draws every dirty control's old and new area, with every visible control that covers
+  // those areas, in control-list order; the areas (device pixels) go to the platform.
+  // True when something was drawn.
+  bool Draw();
+  // Repaints an area (points) at the next Draw although no control changed there.
+  void InvalidateArea(const IRECT& bounds);
+
+  // ---- resources ----
+  // name.png from the resource folder; at a target scale above 1 (0: the editor's current
+  // scale) its 2x variant name@2x.png when that exists. A missing file gives an empty bitmap.
+  IBitmap LoadBitmap(const char* name, int nStates = 1, bool framesAreHorizontal = false, int targetScale = 0);
+  // The same resource loaded for the current scale.
+  IBitmap GetScaledBitmap(const IBitmap& src);
+  // Registers the font file of the resource folder under fontID; false when it cannot be read.
+  bool LoadFont(const char* fontID, const char* fileName);
+  void SetResourcePath(const std::string& path) { mResourcePath = path; }
+  const std::string& GetResourcePath() const { return mResourcePath; }
+
+  // ---- prompts, menus, message boxes, files, addresses ----
+  // For the slot's parameter: a menu of its display texts (checked at the current one,
+  // titled with its name), else a text entry over bounds with its value text.
+  void PromptUserInput(IControl& control, const IRECT& bounds, int valIdx = 0);
+  // An in-editor text entry over bounds in the style's font and text-entry colours, holding
+  // str, accepting at most the control's mTextEntryLength characters. Enter commits through
+  // the control's OnTextEntryCompletion; Escape or a click outside cancels.
+  void CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str = "", int valIdx = 0);
+  IControl* GetControlInTextEntry() const { return mInTextEntry; }
+  // Shows the menu at bounds; the control's OnPopupMenuSelection follows with the menu in
+  // which an item was chosen, or with null when the menu was dismissed.
+  void CreatePopupMenu(IControl& control, IPopupMenu& menu, const IRECT& bounds, int valIdx = 0);
+  bool IsPopupMenuOpen() const;
+  // An in-editor box, modal to the editor: returns kNoResult at once; completion gets the
+  // answer when a button closes it. Boxes shown while one is open wait their turn.
+  virtual EMsgBoxResult ShowMessageBox(const char* text, const char* caption, EMsgBoxType type,
+                                       IMsgBoxCompletionHandlerFunc completion = nullptr);
+  bool IsMessageBoxOpen() const;
+  // Empties fileName and asks for a file (ext without the dot, may be empty). A dialog that
+  // finishes at once fills fileName (empty after a cancel) and folder, calls completion and
+  // returns true. Otherwise an in-editor path entry opens, the function returns false and
+  // completion (when given) receives the result later.
+  virtual bool PromptForFile(std::string& fileName, std::string& folder, EFileAction action, const char* ext,
+                             IFileDialogCompletionHandlerFunc completion = nullptr);
+  // Opens a web address, file or folder with the system; false when nothing was started.
+  virtual bool OpenURL(const char* url);
+
+  IEditorDelegate& GetDelegate() const { return mDelegate; }
+
+protected:
+  // ---- back end ----
+  // Makes the platform view (hidden until PlatformShowView); null when it cannot.
+  virtual void* PlatformOpenView(void* pParent) = 0;
+  virtual void PlatformShowView() {}
+  virtual void PlatformCloseView() = 0;
+  // The host's scale of the screen the view appears on.
+  virtual float PlatformScreenScale() const { return mScreenScale; }
+  // Makes the drawing surfaces for the window's pixel size; false when it cannot.
+  virtual bool CreateDrawingSurface(int widthPx, int heightPx);
+  virtual void DestroyDrawingSurface();
+  // The window and the host's window take the new pixel size.
+  virtual void PlatformResize(int /*widthPx*/, int /*heightPx*/) {}
+  // Areas of the back buffer (device pixels) that changed and must reach the screen.
+  virtual void PresentAreas(const std::vector<IRECT>& /*areas*/) {}
+  // The in-editor text entry took or gave up the keyboard.
+  virtual void PlatformTextEntryFocus(bool /*focus*/) {}
+
+  // Closes an open text entry without committing it (the platform took the keyboard away).
+  void CancelTextEntry();
+  // The in-editor path entry that stands in for a file dialog.
+  void OpenPathEntry(const std::string& folder, EFileAction action, const std::string& ext,
+                     IFileDialogCompletionHandlerFunc completion);
+  // The back buffer: device-pixel ARGB, premultiplied; null without a drawing context.
+  DrawingContext* GetDrawingContext() const { return mCtx.get(); }
+
+private:
+  friend class ITextEntryControl;
+  friend class IPopupMenuControl;
+  friend class IMessageBoxControl;
+
+  void BeginGesture(IControl* pControl);
+  void EndGesture();
+  void ResizeFromDrag(float x, float y);
+  void CloseOverlays();
+  void EnsurePopupMenuControl();
+  void EnsureTextEntryControl();
+  void OnTextEntryFinished(bool committed, const std::string& text);
+  void OnPopupMenuFinished(IPopupMenu* pChosenIn);
+  void OnMessageBoxFinished(EMsgBoxResult result);
+  void ShowNextMessageBox();
+  void TickTooltip();
+  void DrawTooltip();
+  std::vector<IControl*> DrawOrder() const;
+  IRECT MeasurePaintedArea(IControl& control);
+  void AddMeasuredArea(const IRECT& deviceArea) const;
+  bool PrepareDraw(const IBlend* pBlend) const;
+  IBitmap LoadBitmapAtScale(const std::string& name, int nStates, bool framesAreHorizontal, int scale);
+
+  IEditorDelegate& mDelegate;
+  int mWidth;
+  int mHeight;
+  int mFPS;
+  float mDrawScale;
+  float mScreenScale = 1.f;
+  float mMinScale = 0.5f;
+  float mMaxScale = 4.f;
+  int mMinWidth = 0;
+  int mMaxWidth = 0;
+  int mMinHeight = 0;
+  int mMaxHeight = 0;
+  bool mWindowOpen = false;
+  bool mGPUContextAvailable = false;
+  std::unique_ptr<DrawingContext> mCtx;
+  std::string mResourcePath;
+
+  std::vector<std::unique_ptr<IControl>> mControls;
+  std::unique_ptr<ICornerResizerControl> mCornerResizer;
+  std::unique_ptr<IPopupMenuControl> mPopupMenuControl;
+  std::unique_ptr<ITextEntryControl> mTextEntryControl;
+  std::unique_ptr<IMessageBoxControl> mMessageBoxControl;
+  bool mLayoutOnResize = false;
+  EUIResizerMode mGUISizeMode = EUIResizerMode::Scale;
+  bool mResizingInProcess = false;
+
+  // Mouse state.
+  IControl* mMouseCapture = nullptr;
+  std::vector<int> mGestureParams;
+  IControl* mMouseOver = nullptr;
+  bool mEnableMouseOver = false;
+  double mLastPressTime = -1.0e9;
+  float mLastPressX = 0.f;
+  float mLastPressY = 0.f;
+  bool mLastPressRight = false;
+  float mResizeStartX = 0.f; // pixels at the draw scale of the press
+  float mResizeStartY = 0.f;
+  float mResizeStartScale = 1.f;
+  int mResizeStartW = 0;
+  int mResizeStartH = 0;
+  bool mCursorHidden = false;
+  ECursor mCursor = ECursor::ARROW;
+
+  // Tooltips.
+  bool mEnableTooltips = false;
+  int mTooltipTicks = 0;
+  std::string mShownTooltip;
+  IRECT mTooltipArea;
+  float mPointerX = 0.f;
+  float mPointerY = 0.f;
+
+  // Prompts.
+  IPopupMenu mPromptMenu;
+  IControl* mInTextEntry = nullptr;
+  IControl* mInPopupMenu = nullptr;
+  int mPromptValIdx = 0;
+  int mPopupValIdx = 0;
+  std::function<void(bool, const std::string&)> mTextEntryDone;
+  struct PendingMessageBox
+  {
+    std::string text;
+    std::string caption;
+    EMsgBoxType type;
+    IMsgBoxCompletionHandlerFunc completion;
+  };
+  std::vector<PendingMessageBox> mMessageBoxQueue;
+
+  // Device-pixel areas to repaint besides the dirty controls.
+  std::vector<IRECT> mInvalidAreas;
+  mutable bool mMeasuring = false;
+  mutable IRECT mMeasuredArea;
+};
+
+// The platform's graphics back end for an editor inside a host (X11 on Linux).
+IGraphics* MakeGraphics(IEditorDelegate& dlg, int w, int h, int fps = 60, float scale = 1.f);

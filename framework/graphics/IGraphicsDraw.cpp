@@ -1,0 +1,397 @@
+// The drawing operations of IGraphics on cairo, and the redraw of what is dirty.
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/graphics/APIBitmap.h"
+#include "framework/graphics/DrawingContext.h"
+#include "framework/graphics/ICornerResizerControl.h"
+#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/IMessageBoxControl.h"
+#include "framework/graphics/IPopupMenuControl.h"
+#include "framework/graphics/ITextEntryControl.h"
+#include "framework/graphics/Utf8.h"
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+// More separate areas than this are painted as their union: clipping to many small
+// rectangles costs more than painting a little extra.
+constexpr size_t kMaxSeparateAreas = 16;
+
+cairo_operator_t OperatorFor(const IBlend* pBlend)
+{
+  if (!pBlend) return CAIRO_OPERATOR_OVER;
+  switch (pBlend->mMethod)
+  {
+    case EBlend::Clobber: return CAIRO_OPERATOR_SOURCE;
+    case EBlend::Add: return CAIRO_OPERATOR_ADD;
+    case EBlend::Default: break;
+  }
+  return CAIRO_OPERATOR_OVER;
+}
+
+double WeightOf(const IBlend* pBlend) { return pBlend ? static_cast<double>(pBlend->mWeight) : 1.0; }
+
+void SetSourceColor(cairo_t* cr, const IColor& color, const IBlend* pBlend)
+{
+  cairo_set_source_rgba(cr, color.R / 255.0, color.G / 255.0, color.B / 255.0, color.A / 255.0 * WeightOf(pBlend));
+}
+
+// Device-pixel box of a point rectangle turned by an angle about a centre.
+IRECT RotatedBox(const IRECT& r, float cx, float cy, double angleRad, float scale)
+{
+  const double c = std::cos(angleRad);
+  const double s = std::sin(angleRad);
+  const float xs[4] = {r.L, r.R, r.R, r.L};
+  const float ys[4] = {r.T, r.T, r.B, r.B};
+  double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+  for (int i = 0; i < 4; ++i)
+  {
+    const double dx = xs[i] - cx;
+    const double dy = ys[i] - cy;
+    const double x = cx + dx * c - dy * s;
+    const double y = cy + dx * s + dy * c;
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  return IRECT(static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX),
+               static_cast<float>(maxY))
+    .GetScaledPixelAligned(scale);
+}
+
+// Paints the current source into the current path with the blend's weight.
+void FillWithWeight(cairo_t* cr, const IBlend* pBlend)
+{
+  const double weight = WeightOf(pBlend);
+  if (weight >= 1.0)
+  {
+    cairo_fill(cr);
+  }
+  else
+  {
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, weight);
+  }
+}
+
+struct TextPlacement
+{
+  IRECT rect;      // where the text's box lies, in points
+  double baseline; // y of the baseline
+};
+
+TextPlacement PlaceText(cairo_t* cr, cairo_font_face_t* face, const IText& text, const char* str, const IRECT& bounds)
+{
+  cairo_set_font_face(cr, face);
+  cairo_set_font_size(cr, text.mSize);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, str, &te);
+  const float w = static_cast<float>(te.x_advance);
+  const float h = static_cast<float>(fe.ascent + fe.descent);
+  float x = bounds.L;
+  if (text.mAlign == EAlign::Center) x = bounds.MW() - 0.5f * w;
+  if (text.mAlign == EAlign::Far) x = bounds.R - w;
+  float y = bounds.T;
+  if (text.mVAlign == EVAlign::Middle) y = bounds.MH() - 0.5f * h;
+  if (text.mVAlign == EVAlign::Bottom) y = bounds.B - h;
+  return {IRECT(x, y, x + w, y + h), y + fe.ascent};
+}
+} // namespace
+
+bool IGraphics::PrepareDraw(const IBlend* pBlend) const
+{
+  if (!mCtx->cr) return false;
+  cairo_set_operator(mCtx->cr, OperatorFor(pBlend));
+  return true;
+}
+
+void IGraphics::AddMeasuredArea(const IRECT& deviceArea) const
+{
+  // One pixel more on each side for antialiased edges.
+  mMeasuredArea = mMeasuredArea.Union(deviceArea.GetPadded(1.f));
+}
+
+void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame, const IBlend* pBlend)
+{
+  const APIBitmap* api = bitmap.GetAPIBitmap();
+  if (!api) return;
+  frame = std::clamp(frame, 1, bitmap.N());
+  const float fw = static_cast<float>(bitmap.FW());
+  const float fh = static_cast<float>(bitmap.FH());
+  const float srcX = bitmap.GetFramesAreHorizontal() ? fw * static_cast<float>(frame - 1) : 0.f;
+  const float srcY = bitmap.GetFramesAreHorizontal() ? 0.f : fh * static_cast<float>(frame - 1);
+  const float s = static_cast<float>(bitmap.GetScale());
+
+  // Only the part of the frame that holds visible pixels, and only within bounds.
+  const IRECT& box = api->GetContentBox();
+  const IRECT content(box.L / s - srcX + bounds.L, box.T / s - srcY + bounds.T, box.R / s - srcX + bounds.L,
+                      box.B / s - srcY + bounds.T);
+  const IRECT dest = IRECT(bounds.L, bounds.T, bounds.L + std::min(fw, bounds.W()), bounds.T + std::min(fh, bounds.H()))
+                       .Intersect(content);
+  if (dest.Empty()) return;
+  if (mMeasuring)
+  {
+    AddMeasuredArea(dest.GetScaledPixelAligned(GetTotalScale()));
+    return;
+  }
+  if (!PrepareDraw(pBlend)) return;
+  cairo_t* cr = mCtx->cr;
+  cairo_save(cr);
+  cairo_rectangle(cr, dest.L, dest.T, dest.W(), dest.H());
+  cairo_translate(cr, bounds.L - srcX, bounds.T - srcY);
+  cairo_scale(cr, 1.0 / s, 1.0 / s);
+  cairo_set_source_surface(cr, api->GetSurface(), 0.0, 0.0);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  FillWithWeight(cr, pBlend);
+  cairo_restore(cr);
+}
+
+void IGraphics::DrawRotatedBitmap(const IBitmap& bitmap, float destCentreX, float destCentreY, double angle,
+                                  const IBlend* pBlend)
+{
+  const APIBitmap* api = bitmap.GetAPIBitmap();
+  if (!api) return;
+  const float s = static_cast<float>(bitmap.GetScale());
+  const float w = static_cast<float>(api->PixelWidth()) / s;
+  const float h = static_cast<float>(api->PixelHeight()) / s;
+  const IRECT& box = api->GetContentBox();
+  if (box.Empty()) return;
+  // The visible part of the picture, in points, relative to its centre.
+  const IRECT content(box.L / s - 0.5f * w, box.T / s - 0.5f * h, box.R / s - 0.5f * w, box.B / s - 0.5f * h);
+  const double rad = angle * kPi / 180.0;
+  if (mMeasuring)
+  {
+    AddMeasuredArea(RotatedBox(content.GetTranslated(destCentreX, destCentreY), destCentreX, destCentreY, rad,
+                               GetTotalScale()));
+    return;
+  }
+  if (!PrepareDraw(pBlend)) return;
+  cairo_t* cr = mCtx->cr;
+  cairo_save(cr);
+  cairo_translate(cr, destCentreX, destCentreY);
+  cairo_rotate(cr, rad);
+  cairo_rectangle(cr, content.L, content.T, content.W(), content.H());
+  cairo_scale(cr, 1.0 / s, 1.0 / s);
+  cairo_set_source_surface(cr, api->GetSurface(), -0.5 * api->PixelWidth(), -0.5 * api->PixelHeight());
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  FillWithWeight(cr, pBlend);
+  cairo_restore(cr);
+}
+
+void IGraphics::FillRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend)
+{
+  if (bounds.W() <= 0.f || bounds.H() <= 0.f) return;
+  if (mMeasuring)
+  {
+    AddMeasuredArea(bounds.GetScaledPixelAligned(GetTotalScale()));
+    return;
+  }
+  if (!PrepareDraw(pBlend)) return;
+  cairo_t* cr = mCtx->cr;
+  SetSourceColor(cr, color, pBlend);
+  cairo_rectangle(cr, bounds.L, bounds.T, bounds.W(), bounds.H());
+  cairo_fill(cr);
+}
+
+void IGraphics::FillRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius, const IBlend* pBlend)
+{
+  if (bounds.W() <= 0.f || bounds.H() <= 0.f) return;
+  if (mMeasuring)
+  {
+    AddMeasuredArea(bounds.GetScaledPixelAligned(GetTotalScale()));
+    return;
+  }
+  if (!PrepareDraw(pBlend)) return;
+  cairo_t* cr = mCtx->cr;
+  const double r = std::clamp(static_cast<double>(cornerRadius), 0.0, 0.5 * std::min(bounds.W(), bounds.H()));
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, bounds.R - r, bounds.T + r, r, -0.5 * kPi, 0.0);
+  cairo_arc(cr, bounds.R - r, bounds.B - r, r, 0.0, 0.5 * kPi);
+  cairo_arc(cr, bounds.L + r, bounds.B - r, r, 0.5 * kPi, kPi);
+  cairo_arc(cr, bounds.L + r, bounds.T + r, r, kPi, 1.5 * kPi);
+  cairo_close_path(cr);
+  SetSourceColor(cr, color, pBlend);
+  cairo_fill(cr);
+}
+
+void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
+                             const IBlend* pBlend)
+{
+  if (mMeasuring)
+  {
+    const IRECT box(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3}));
+    AddMeasuredArea(box.GetScaledPixelAligned(GetTotalScale()));
+    return;
+  }
+  if (!PrepareDraw(pBlend)) return;
+  cairo_t* cr = mCtx->cr;
+  cairo_move_to(cr, x1, y1);
+  cairo_line_to(cr, x2, y2);
+  cairo_line_to(cr, x3, y3);
+  cairo_close_path(cr);
+  SetSourceColor(cr, color, pBlend);
+  cairo_fill(cr);
+}
+
+void IGraphics::DrawRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend, float thickness)
+{
+  if (mMeasuring)
+  {
+    AddMeasuredArea(bounds.GetPadded(0.5f * thickness).GetScaledPixelAligned(GetTotalScale()));
+    return;
+  }
+  if (!PrepareDraw(pBlend)) return;
+  cairo_t* cr = mCtx->cr;
+  cairo_set_line_width(cr, thickness);
+  cairo_rectangle(cr, bounds.L, bounds.T, bounds.W(), bounds.H());
+  SetSourceColor(cr, color, pBlend);
+  cairo_stroke(cr);
+}
+
+void IGraphics::DrawLine(const IColor& color, float x1, float y1, float x2, float y2, const IBlend* pBlend,
+                         float thickness)
+{
+  if (mMeasuring)
+  {
+    const IRECT box(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+    AddMeasuredArea(box.GetPadded(0.5f * thickness).GetScaledPixelAligned(GetTotalScale()));
+    return;
+  }
+  if (!PrepareDraw(pBlend)) return;
+  cairo_t* cr = mCtx->cr;
+  cairo_set_line_width(cr, thickness);
+  cairo_move_to(cr, x1, y1);
+  cairo_line_to(cr, x2, y2);
+  SetSourceColor(cr, color, pBlend);
+  cairo_stroke(cr);
+}
+
+float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) const
+{
+  std::string buffer;
+  cairo_t* cr = mCtx->scratch;
+  cairo_save(cr);
+  cairo_set_font_options(cr, mCtx->fontOptions);
+  const TextPlacement placed = PlaceText(cr, mCtx->GetFontFace(text.mFont), text, ValidUtf8(str, buffer), bounds);
+  cairo_restore(cr);
+  bounds = placed.rect;
+  return placed.rect.W();
+}
+
+void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* pBlend)
+{
+  if (!str || !*str) return;
+  const double rad = static_cast<double>(text.mAngle) * kPi / 180.0;
+  if (mMeasuring)
+  {
+    IRECT r = bounds;
+    MeasureText(text, str, r);
+    AddMeasuredArea(RotatedBox(r, r.MW(), r.MH(), rad, GetTotalScale()));
+    return;
+  }
+  if (!PrepareDraw(pBlend)) return;
+  std::string buffer;
+  str = ValidUtf8(str, buffer);
+  cairo_t* cr = mCtx->cr;
+  cairo_save(cr);
+  const TextPlacement placed = PlaceText(cr, mCtx->GetFontFace(text.mFont), text, str, bounds);
+  if (rad != 0.0)
+  {
+    cairo_translate(cr, placed.rect.MW(), placed.rect.MH());
+    cairo_rotate(cr, rad);
+    cairo_translate(cr, -placed.rect.MW(), -placed.rect.MH());
+  }
+  SetSourceColor(cr, text.mFGColor, pBlend);
+  cairo_move_to(cr, placed.rect.L, placed.baseline);
+  cairo_show_text(cr, str);
+  cairo_restore(cr);
+}
+
+std::vector<IControl*> IGraphics::DrawOrder() const
+{
+  std::vector<IControl*> order;
+  order.reserve(mControls.size() + 4);
+  for (const auto& c : mControls) order.push_back(c.get());
+  if (mCornerResizer) order.push_back(mCornerResizer.get());
+  if (mTextEntryControl) order.push_back(mTextEntryControl.get());
+  if (mPopupMenuControl) order.push_back(mPopupMenuControl.get());
+  if (mMessageBoxControl) order.push_back(mMessageBoxControl.get());
+  return order;
+}
+
+IRECT IGraphics::MeasurePaintedArea(IControl& control)
+{
+  mMeasuring = true;
+  mMeasuredArea = IRECT();
+  control.Draw(*this);
+  mMeasuring = false;
+  const IRECT window(0.f, 0.f, static_cast<float>(WindowWidthPx()), static_cast<float>(WindowHeightPx()));
+  return mMeasuredArea.Intersect(window);
+}
+
+void IGraphics::InvalidateArea(const IRECT& bounds)
+{
+  const IRECT window(0.f, 0.f, static_cast<float>(WindowWidthPx()), static_cast<float>(WindowHeightPx()));
+  const IRECT area = bounds.GetScaledPixelAligned(GetTotalScale()).GetPadded(1.f).Intersect(window);
+  if (!area.Empty()) mInvalidAreas.push_back(area);
+}
+
+bool IGraphics::Draw()
+{
+  std::vector<IRECT> areas;
+  areas.swap(mInvalidAreas);
+  const std::vector<IControl*> order = DrawOrder();
+  for (IControl* c : order)
+  {
+    if (!c->mDirty) continue;
+    const IRECT before = c->mPaintedArea;
+    const IRECT after = c->IsHidden() ? IRECT() : MeasurePaintedArea(*c);
+    c->mPaintedArea = after;
+    if (!before.Empty()) areas.push_back(before);
+    if (!after.Empty() && after != before) areas.push_back(after);
+  }
+  for (IControl* c : order) c->ClearDirty();
+  if (areas.empty() || !mCtx->cr) return false;
+
+  if (areas.size() > kMaxSeparateAreas)
+  {
+    IRECT all;
+    for (const IRECT& a : areas) all = all.Union(a);
+    areas.assign(1, all);
+  }
+
+  cairo_t* cr = mCtx->cr;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  for (const IRECT& a : areas) cairo_rectangle(cr, a.L, a.T, a.W(), a.H());
+  cairo_clip(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+  cairo_paint(cr);
+  cairo_scale(cr, GetTotalScale(), GetTotalScale());
+  for (IControl* c : order)
+  {
+    if (c->IsHidden() || c->mPaintedArea.Empty()) continue;
+    const bool touched = std::any_of(areas.begin(), areas.end(), [c](const IRECT& a) { return a.Intersects(c->mPaintedArea); });
+    if (touched) c->Draw(*this);
+  }
+  DrawTooltip();
+  cairo_restore(cr);
+  cairo_surface_flush(mCtx->backBuffer);
+  PresentAreas(areas);
+  return true;
+}
+
+void IGraphics::DrawTooltip()
+{
+  if (mShownTooltip.empty()) return;
+  const IText style(12.f, COLOR_BLACK, DEFAULT_FONT, EAlign::Near, EVAlign::Middle);
+  FillRect(IColor(255, 255, 255, 225), mTooltipArea);
+  DrawRect(COLOR_GRAY, mTooltipArea);
+  DrawText(style, mShownTooltip.c_str(), mTooltipArea.GetPadded(-4.f));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/graphics/IControl.h"
+
+// The in-editor message box: a caption, the text (wrapped to the box) and one or two buttons
+// over a dimmed editor. While open it takes every mouse event of the editor (modal to it).
+// Return answers with the first button, Escape with the last.
+class IMessageBoxControl : public IControl
+{
+public:
+  IMessageBoxControl();
+
+  void Open(const std::string& text, const std::string& caption, EMsgBoxType type);
+  bool IsOpen() const { return !mHide; }
+  // The box is gone without an answer (the editor closes).
+  void Close();
+
+  void OnMouseDown(float x, float y, const IMouseMod& mod) override;
+  void OnMouseDblClick(float x, float y, const IMouseMod& mod) override { OnMouseDown(x, y, mod); }
+  bool OnKeyDown(float x, float y, const IKeyPress& key) override;
+  bool IsHit(float /*x*/, float /*y*/) const override { return IsOpen(); }
+  void Draw(IGraphics& g) override;
+
+  // Where the buttons lie (valid while open), for the keyboard and the tests.
+  int NButtons() const { return static_cast<int>(mButtons.size()); }
+  IRECT GetButtonRECT(int idx) const { return mButtonRects[static_cast<size_t>(idx)]; }
+
+private:
+  struct Button
+  {
+    const char* label;
+    EMsgBoxResult result;
+  };
+
+  void Layout();
+  void Finish(EMsgBoxResult result);
+
+  std::string mMessage;
+  std::string mCaption;
+  std::vector<Button> mButtons;
+  std::vector<IRECT> mButtonRects;
+  std::vector<std::string> mLines;
+  IRECT mBox;
+};

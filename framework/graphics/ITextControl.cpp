@@ -1,0 +1,32 @@
+#include "framework/graphics/ITextControl.h"
+
+#include "framework/graphics/IGraphics.h"
+
+ITextControl::ITextControl(const IRECT& bounds, const char* str, const IText& text, const IColor& BGColor,
+                           bool setBoundsBasedOnStr)
+  : IControl(bounds), mStr(str ? str : ""), mBGColor(BGColor), mSetBoundsBasedOnStr(setBoundsBasedOnStr)
+{
+  mText = text;
+  mIgnoreMouse = true;
+}
+
+void ITextControl::Draw(IGraphics& g)
+{
+  g.FillRect(mBGColor, mRECT, &mBlend);
+  if (mStr.empty() || g.GetControlInTextEntry() == this) return;
+  g.DrawText(mText, mStr.c_str(), mRECT, &mBlend);
+}
+
+void ITextControl::SetStr(const char* str)
+{
+  mStr = str ? str : "";
+  if (mSetBoundsBasedOnStr) SetBoundsBasedOnStr();
+}
+
+void ITextControl::SetBoundsBasedOnStr()
+{
+  if (!GetUI()) return;
+  IRECT r = mRECT;
+  GetUI()->MeasureText(mText, mStr.c_str(), r);
+  SetTargetAndDrawRECTs(r);
+}

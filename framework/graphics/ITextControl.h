@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "framework/graphics/IControl.h"
+
+// A text on a background colour. It takes no mouse input unless a derived control says so.
+class ITextControl : public IControl
+{
+public:
+  ITextControl(const IRECT& bounds, const char* str = "", const IText& text = IText(),
+               const IColor& BGColor = COLOR_TRANSPARENT, bool setBoundsBasedOnStr = false);
+
+  // Fills the rectangle with mBGColor, then draws mStr in mText; the text is left out while
+  // it is empty or while the control is the one in the editor's text entry.
+  void Draw(IGraphics& g) override;
+
+  // Stores the text (and refits the rectangles with mSetBoundsBasedOnStr); the caller marks
+  // the control dirty.
+  virtual void SetStr(const char* str);
+  const char* GetStr() const { return mStr.c_str(); }
+  // The rectangles become the measured text's rectangle, placed by the alignments.
+  void SetBoundsBasedOnStr();
+
+protected:
+  std::string mStr;
+  IColor mBGColor;
+  bool mSetBoundsBasedOnStr;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/IGraphics.h"
+
+// A graphics object without a window: it draws into an off-screen image surface, answers
+// file dialogs from a script and records message boxes and opened addresses. For tests and
+// for pictures of the editor.
+class IGraphicsHeadless : public IGraphics
+{
+public:
+  struct FileDialogRequest
+  {
+    EFileAction action;
+    std::string folder;
+    std::string ext;
+  };
+  struct MessageBoxRecord
+  {
+    std::string text;
+    std::string caption;
+    EMsgBoxType type;
+  };
+
+  IGraphicsHeadless(IEditorDelegate& dlg, int w, int h, int fps = 60, float scale = 1.f);
+  ~IGraphicsHeadless() override;
+
+  // The scale the (imagined) screen reports when the window opens.
+  void SetPlatformScreenScale(float scale) { mPlatformScreenScale = scale; }
+
+  // ARGB of a device pixel of the back buffer; 0 outside it or without a drawing context.
+  uint32_t GetPixel(int x, int y) const;
+  // The pixel under a point, sampled at the pixel that holds the point's centre.
+  uint32_t GetPixelAtPoint(float x, float y) const;
+  bool WritePNG(const char* path) const;
+  // Device-pixel areas handed to the screen by the last Draw.
+  const std::vector<IRECT>& GetPresentedAreas() const { return mPresented; }
+  // Pixel sizes the window was given by resizes.
+  const std::vector<std::pair<int, int>>& GetPlatformResizes() const { return mResizes; }
+
+  // Each file dialog takes the next queued answer (empty: the user cancelled). With no answer
+  // queued the in-editor path entry opens instead.
+  void QueueFileDialogAnswer(const std::string& path) { mFileAnswers.push_back(path); }
+  const std::vector<FileDialogRequest>& GetFileDialogRequests() const { return mFileRequests; }
+  const std::vector<MessageBoxRecord>& GetMessageBoxes() const { return mMessageBoxes; }
+  const std::vector<std::string>& GetOpenedURLs() const { return mOpenedURLs; }
+
+  EMsgBoxResult ShowMessageBox(const char* text, const char* caption, EMsgBoxType type,
+                               IMsgBoxCompletionHandlerFunc completion = nullptr) override;
+  bool PromptForFile(std::string& fileName, std::string& folder, EFileAction action, const char* ext,
+                     IFileDialogCompletionHandlerFunc completion = nullptr) override;
+  bool OpenURL(const char* url) override;
+
+protected:
+  void* PlatformOpenView(void* pParent) override;
+  void PlatformCloseView() override {}
+  float PlatformScreenScale() const override { return mPlatformScreenScale; }
+  void PlatformResize(int widthPx, int heightPx) override { mResizes.emplace_back(widthPx, heightPx); }
+  void PresentAreas(const std::vector<IRECT>& areas) override { mPresented = areas; }
+
+private:
+  float mPlatformScreenScale = 1.f;
+  std::vector<IRECT> mPresented;
+  std::vector<std::pair<int, int>> mResizes;
+  std::vector<std::string> mFileAnswers;
+  std::vector<FileDialogRequest> mFileRequests;
+  std::vector<MessageBoxRecord> mMessageBoxes;
+  std::vector<std::string> mOpenedURLs;
+};

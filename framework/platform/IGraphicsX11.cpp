@@ -1,0 +1,412 @@
+#include "framework/platform/IGraphicsX11.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+#include <cairo-xlib.h>
+
+#include <cctype>
+#include <cstdint>
+
+#include "framework/graphics/DrawingContext.h"
+#include "framework/graphics/Utf8.h"
+#include "framework/platform/ExternalPrograms.h"
+#include "framework/platform/X11Dnd.h"
+#include "framework/platform/X11ErrorTrap.h"
+
+struct IGraphicsX11::X11State
+{
+  Display* display = nullptr;
+  Window window = 0;
+  Window parent = 0;
+  Visual* visual = nullptr;
+  cairo_surface_t* windowSurface = nullptr;
+  Cursor invisibleCursor = 0;
+  Cursor resizeCursor = 0;
+  bool cursorHidden = false;
+  bool cursorLocked = false;
+  int lockX = 0; // window pixels
+  int lockY = 0;
+  float lastX = 0.f; // points
+  float lastY = 0.f;
+  IRECT exposed;
+  XdndTarget dnd;
+};
+
+namespace
+{
+constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                            LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+
+IMouseMod ModFromState(unsigned int state)
+{
+  return IMouseMod((state & Button1Mask) != 0, (state & Button3Mask) != 0, (state & ShiftMask) != 0,
+                   (state & ControlMask) != 0, (state & Mod1Mask) != 0);
+}
+
+IKeyPress TranslateKey(XKeyEvent& event)
+{
+  char text[8];
+  KeySym sym = NoSymbol;
+  XLookupString(&event, text, sizeof text, &sym, nullptr);
+  IKeyPress key;
+  key.S = (event.state & ShiftMask) != 0;
+  key.C = (event.state & ControlMask) != 0;
+  key.A = (event.state & Mod1Mask) != 0;
+  switch (sym)
+  {
+    case XK_BackSpace: key.VK = kVK_BACK; return key;
+    case XK_Tab: key.VK = kVK_TAB; return key;
+    case XK_Return:
+    case XK_KP_Enter: key.VK = kVK_RETURN; return key;
+    case XK_Escape: key.VK = kVK_ESCAPE; return key;
+    case XK_Left:
+    case XK_KP_Left: key.VK = kVK_LEFT; return key;
+    case XK_Right:
+    case XK_KP_Right: key.VK = kVK_RIGHT; return key;
+    case XK_Up:
+    case XK_KP_Up: key.VK = kVK_UP; return key;
+    case XK_Down:
+    case XK_KP_Down: key.VK = kVK_DOWN; return key;
+    case XK_Home:
+    case XK_KP_Home: key.VK = kVK_HOME; return key;
+    case XK_End:
+    case XK_KP_End: key.VK = kVK_END; return key;
+    case XK_Delete:
+    case XK_KP_Delete: key.VK = kVK_DELETE; return key;
+    default: break;
+  }
+  // Latin-1 key symbols are their code points; others carry the code point in the low bits.
+  char32_t cp = 0;
+  if (sym >= 0x20 && sym <= 0xFF)
+    cp = static_cast<char32_t>(sym);
+  else if ((sym & 0xFF000000) == 0x01000000)
+    cp = static_cast<char32_t>(sym & 0x00FFFFFF);
+  if (cp == 0) return key;
+  std::string utf8;
+  AppendUtf8(utf8, cp);
+  for (size_t i = 0; i < utf8.size() && i < 4; ++i) key.utf8[i] = utf8[i];
+  key.VK = cp == U' ' ? kVK_SPACE : (cp < 0x80 ? std::toupper(static_cast<int>(cp)) : kVK_NONE);
+  return key;
+}
+
+bool WindowIsViewable(Display* display, Window window)
+{
+  X11ErrorTrap trap(display);
+  XWindowAttributes attrs{};
+  return XGetWindowAttributes(display, window, &attrs) != 0 && attrs.map_state == IsViewable;
+}
+} // namespace
+
+IGraphicsX11::IGraphicsX11(IEditorDelegate& dlg, int w, int h, int fps, float scale)
+  : IGraphics(dlg, w, h, fps, scale), mX(std::make_unique<X11State>())
+{
+}
+
+IGraphicsX11::~IGraphicsX11()
+{
+  if (mX->display) PlatformCloseView();
+  ReapPrograms(mChildren);
+}
+
+unsigned long IGraphicsX11::GetWindowID() const { return mX->window; }
+
+int IGraphicsX11::GetEventFD() const { return mX->display ? ConnectionNumber(mX->display) : -1; }
+
+void* IGraphicsX11::PlatformOpenView(void* pParent)
+{
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return nullptr;
+  const int screen = DefaultScreen(display);
+  const Window parent = pParent ? static_cast<Window>(reinterpret_cast<uintptr_t>(pParent)) : RootWindow(display, screen);
+  XSetWindowAttributes attrs{};
+  attrs.event_mask = kEventMask;
+  attrs.background_pixel = BlackPixel(display, screen);
+  attrs.border_pixel = 0;
+  attrs.colormap = DefaultColormap(display, screen);
+  // The screen's own visual (not the parent's) keeps the window's format known to cairo.
+  const Window window =
+    XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(std::max(WindowWidthPx(), 1)),
+                  static_cast<unsigned>(std::max(WindowHeightPx(), 1)), 0, DefaultDepth(display, screen), InputOutput,
+                  DefaultVisual(display, screen), CWEventMask | CWBackPixel | CWBorderPixel | CWColormap, &attrs);
+  mX->display = display;
+  mX->window = window;
+  mX->parent = parent;
+  mX->visual = DefaultVisual(display, screen);
+  mX->resizeCursor = XCreateFontCursor(display, XC_bottom_right_corner);
+  // A cursor of one transparent pixel hides the pointer.
+  char empty = 0;
+  Pixmap blank = XCreateBitmapFromData(display, window, &empty, 1, 1);
+  XColor black{};
+  mX->invisibleCursor = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+  XFreePixmap(display, blank);
+  mX->dnd.Attach(display, window);
+  XFlush(display);
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(window));
+}
+
+void IGraphicsX11::PlatformShowView()
+{
+  if (!mX->display) return;
+  XMapWindow(mX->display, mX->window);
+  XFlush(mX->display);
+}
+
+void IGraphicsX11::PlatformCloseView()
+{
+  if (!mX->display) return;
+  DestroyDrawingSurface();
+  Display* display = mX->display;
+  XDestroyWindow(display, mX->window);
+  XFreeCursor(display, mX->invisibleCursor);
+  XFreeCursor(display, mX->resizeCursor);
+  XCloseDisplay(display);
+  *mX = X11State();
+}
+
+bool IGraphicsX11::CreateDrawingSurface(int widthPx, int heightPx)
+{
+  DestroyDrawingSurface();
+  if (!mX->display || !IGraphics::CreateDrawingSurface(widthPx, heightPx)) return false;
+  cairo_surface_t* surface = cairo_xlib_surface_create(mX->display, mX->window, mX->visual, widthPx, heightPx);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+  {
+    cairo_surface_destroy(surface);
+    IGraphics::DestroyDrawingSurface();
+    return false;
+  }
+  mX->windowSurface = surface;
+  return true;
+}
+
+void IGraphicsX11::DestroyDrawingSurface()
+{
+  if (mX->windowSurface) cairo_surface_destroy(mX->windowSurface);
+  mX->windowSurface = nullptr;
+  IGraphics::DestroyDrawingSurface();
+}
+
+void IGraphicsX11::PlatformResize(int widthPx, int heightPx)
+{
+  if (!mX->display) return;
+  XResizeWindow(mX->display, mX->window, static_cast<unsigned>(std::max(widthPx, 1)),
+                static_cast<unsigned>(std::max(heightPx, 1)));
+  XFlush(mX->display);
+}
+
+void IGraphicsX11::PresentAreas(const std::vector<IRECT>& areas)
+{
+  cairo_surface_t* backBuffer = GetDrawingContext()->backBuffer;
+  if (!mX->windowSurface || !backBuffer || areas.empty()) return;
+  cairo_t* cr = cairo_create(mX->windowSurface);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, backBuffer, 0.0, 0.0);
+  for (const IRECT& a : areas) cairo_rectangle(cr, a.L, a.T, a.W(), a.H());
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(mX->windowSurface);
+  XFlush(mX->display);
+}
+
+void IGraphicsX11::PlatformTextEntryFocus(bool focus)
+{
+  if (!mX->display) return;
+  // The keyboard belongs to the host except while the user types into the editor.
+  const Window target = focus ? mX->window : mX->parent;
+  if (!WindowIsViewable(mX->display, target)) return;
+  X11ErrorTrap trap(mX->display);
+  XSetInputFocus(mX->display, target, RevertToParent, CurrentTime);
+}
+
+void IGraphicsX11::HideMouseCursor(bool hide, bool lock)
+{
+  IGraphics::HideMouseCursor(hide, lock);
+  if (!mX->display) return;
+  if (hide && !mX->cursorHidden)
+  {
+    XDefineCursor(mX->display, mX->window, mX->invisibleCursor);
+    if (lock)
+    {
+      Window root = 0, child = 0;
+      int rootX = 0, rootY = 0;
+      unsigned int mask = 0;
+      mX->cursorLocked = XQueryPointer(mX->display, mX->window, &root, &child, &rootX, &rootY, &mX->lockX,
+                                       &mX->lockY, &mask) != 0;
+    }
+  }
+  else if (!hide && mX->cursorHidden)
+  {
+    if (mX->cursorLocked) XWarpPointer(mX->display, None, mX->window, 0, 0, 0, 0, mX->lockX, mX->lockY);
+    mX->cursorLocked = false;
+    mX->cursorHidden = false;
+    SetMouseCursor(GetMouseCursor());
+  }
+  mX->cursorHidden = hide;
+  XFlush(mX->display);
+}
+
+void IGraphicsX11::SetMouseCursor(ECursor cursor)
+{
+  IGraphics::SetMouseCursor(cursor);
+  if (!mX->display || mX->cursorHidden) return;
+  if (cursor == ECursor::SIZENWSE)
+    XDefineCursor(mX->display, mX->window, mX->resizeCursor);
+  else
+    XUndefineCursor(mX->display, mX->window);
+  XFlush(mX->display);
+}
+
+void IGraphicsX11::ProcessPlatformEvents()
+{
+  while (mX->display && XPending(mX->display) > 0)
+  {
+    XEvent event;
+    XNextEvent(mX->display, &event);
+    HandleEvent(&event);
+  }
+}
+
+void IGraphicsX11::OnRedrawTimer()
+{
+  ReapPrograms(mChildren);
+  IGraphics::OnRedrawTimer();
+}
+
+void IGraphicsX11::HandleEvent(void* pEvent)
+{
+  XEvent& event = *static_cast<XEvent*>(pEvent);
+  const float s = GetTotalScale();
+  switch (event.type)
+  {
+    case Expose:
+    {
+      const XExposeEvent& e = event.xexpose;
+      mX->exposed = mX->exposed.Union(IRECT::MakeXYWH(static_cast<float>(e.x), static_cast<float>(e.y),
+                                                      static_cast<float>(e.width), static_cast<float>(e.height)));
+      if (e.count == 0)
+      {
+        PresentAreas({mX->exposed});
+        mX->exposed = IRECT();
+      }
+      break;
+    }
+    case ButtonPress:
+    {
+      const XButtonEvent& e = event.xbutton;
+      const float x = static_cast<float>(e.x) / s;
+      const float y = static_cast<float>(e.y) / s;
+      IMouseMod mod = ModFromState(e.state);
+      if (e.button == Button4 || e.button == Button5)
+      {
+        OnMouseWheel(x, y, mod, e.button == Button4 ? 1.f : -1.f);
+        break;
+      }
+      if (e.button != Button1 && e.button != Button3) break;
+      mod.L = e.button == Button1;
+      mod.R = e.button == Button3;
+      mX->lastX = x;
+      mX->lastY = y;
+      OnMouseDown(x, y, mod, static_cast<double>(e.time));
+      break;
+    }
+    case ButtonRelease:
+    {
+      const XButtonEvent& e = event.xbutton;
+      if (e.button != Button1 && e.button != Button3) break;
+      IMouseMod mod = ModFromState(e.state);
+      mod.L = e.button == Button1;
+      mod.R = e.button == Button3;
+      OnMouseUp(static_cast<float>(e.x) / s, static_cast<float>(e.y) / s, mod);
+      break;
+    }
+    case MotionNotify:
+    {
+      // Only the latest position of a burst of moves matters.
+      while (XCheckTypedWindowEvent(mX->display, mX->window, MotionNotify, &event)) {}
+      const XMotionEvent& e = event.xmotion;
+      const IMouseMod mod = ModFromState(e.state);
+      if (mX->cursorLocked)
+      {
+        const int dx = e.x - mX->lockX;
+        const int dy = e.y - mX->lockY;
+        if (dx == 0 && dy == 0) break;
+        XWarpPointer(mX->display, None, mX->window, 0, 0, 0, 0, mX->lockX, mX->lockY);
+        OnMouseDrag(static_cast<float>(mX->lockX) / s, static_cast<float>(mX->lockY) / s, static_cast<float>(dx) / s,
+                    static_cast<float>(dy) / s, mod);
+        break;
+      }
+      const float x = static_cast<float>(e.x) / s;
+      const float y = static_cast<float>(e.y) / s;
+      if (mod.L || mod.R)
+        OnMouseDrag(x, y, x - mX->lastX, y - mX->lastY, mod);
+      else
+        OnMouseOver(x, y, mod);
+      mX->lastX = x;
+      mX->lastY = y;
+      break;
+    }
+    case EnterNotify:
+    {
+      const XCrossingEvent& e = event.xcrossing;
+      if (!(e.state & (Button1Mask | Button3Mask)))
+        OnMouseOver(static_cast<float>(e.x) / s, static_cast<float>(e.y) / s, ModFromState(e.state));
+      break;
+    }
+    case LeaveNotify:
+    {
+      const XCrossingEvent& e = event.xcrossing;
+      if (e.mode == NotifyNormal && !(e.state & (Button1Mask | Button3Mask))) OnMouseOut();
+      break;
+    }
+    case KeyPress:
+    case KeyRelease:
+    {
+      const IKeyPress key = TranslateKey(event.xkey);
+      if (event.type == KeyPress)
+        OnKeyDown(mX->lastX, mX->lastY, key);
+      else
+        OnKeyUp(mX->lastX, mX->lastY, key);
+      break;
+    }
+    case FocusOut:
+      // The host took the keyboard back: an unfinished entry is cancelled.
+      if (event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyInferior) CancelTextEntry();
+      break;
+    case ClientMessage: mX->dnd.HandleClientMessage(event.xclient); break;
+    case SelectionNotify:
+    {
+      std::string path;
+      int x = 0, y = 0;
+      if (mX->dnd.HandleSelectionNotify(event.xselection, path, x, y))
+        OnDrop(path.c_str(), static_cast<float>(x) / s, static_cast<float>(y) / s);
+      break;
+    }
+    default: break;
+  }
+}
+
+bool IGraphicsX11::PromptForFile(std::string& fileName, std::string& folder, EFileAction action, const char* ext,
+                                 IFileDialogCompletionHandlerFunc completion)
+{
+  const std::vector<std::string> argv = FileDialogCommand(action, folder, ext ? ext : "");
+  std::string output;
+  const int status = argv.empty() ? -1 : RunProgramAndCapture(argv, output);
+  if (status < 0) return IGraphics::PromptForFile(fileName, folder, action, ext, std::move(completion));
+  fileName.clear();
+  // Status 0 with a path is a choice; anything else is a cancel.
+  if (status == 0) fileName = output.substr(0, output.find('\n'));
+  const size_t slash = fileName.find_last_of('/');
+  if (!fileName.empty() && slash != std::string::npos) folder = fileName.substr(0, slash);
+  if (completion) completion(fileName, folder);
+  return true;
+}
+
+bool IGraphicsX11::OpenURL(const char* url)
+{
+  if (!IsOpenableAddress(url)) return false;
+  const int pid = SpawnProgram({"xdg-open", url});
+  if (pid <= 0) return false;
+  mChildren.push_back(pid);
+  return true;
+}

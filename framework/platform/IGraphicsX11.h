@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/graphics/IGraphics.h"
+
+// The editor inside a Linux host: a child window of the host's X11 window on a display
+// connection of its own. Drawing goes to an image surface (the back buffer) and changed
+// areas are copied to the window. X11 has no double clicks; the graphics object makes them
+// from two presses. Files dropped through XDND arrive as local paths. The window takes the
+// keyboard only while a text entry is open.
+//
+// The host's run loop watches GetEventFD() and calls ProcessPlatformEvents when it is
+// readable, and calls OnRedrawTimer every 1/FPS s. Main thread only.
+class IGraphicsX11 : public IGraphics
+{
+public:
+  IGraphicsX11(IEditorDelegate& dlg, int w, int h, int fps = 60, float scale = 1.f);
+  ~IGraphicsX11() override;
+
+  int GetEventFD() const override;
+  void ProcessPlatformEvents() override;
+  void OnRedrawTimer() override;
+  void HideMouseCursor(bool hide = true, bool lock = true) override;
+  void SetMouseCursor(ECursor cursor) override;
+  // zenity or kdialog when installed (the editor waits for it), else the in-editor path entry.
+  bool PromptForFile(std::string& fileName, std::string& folder, EFileAction action, const char* ext,
+                     IFileDialogCompletionHandlerFunc completion = nullptr) override;
+  // xdg-open with the address as its one argument.
+  bool OpenURL(const char* url) override;
+
+  // The editor's X11 window; 0 while none exists.
+  unsigned long GetWindowID() const;
+
+protected:
+  void* PlatformOpenView(void* pParent) override;
+  void PlatformShowView() override;
+  void PlatformCloseView() override;
+  bool CreateDrawingSurface(int widthPx, int heightPx) override;
+  void DestroyDrawingSurface() override;
+  void PlatformResize(int widthPx, int heightPx) override;
+  void PresentAreas(const std::vector<IRECT>& areas) override;
+  void PlatformTextEntryFocus(bool focus) override;
+
+private:
+  struct X11State;
+  void HandleEvent(void* event);
+
+  std::unique_ptr<X11State> mX;
+  std::vector<int> mChildren;
+};
