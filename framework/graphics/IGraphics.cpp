@@ -89,7 +89,7 @@ void IGraphics::Resize(int w, int h, float scale, bool needsPlatformResize)
     if (needsPlatformResize)
     {
       PlatformResize(WindowWidthPx(), WindowHeightPx());
-      mDelegate.ResizeHostWindow_ui(WindowWidthPx(), WindowHeightPx());
+      mDelegate.EditorResizeFromDelegate(WindowWidthPx(), WindowHeightPx());
     }
   }
   if (mCornerResizer) mCornerResizer->OnRescale();
@@ -108,7 +108,7 @@ void IGraphics::SetScreenScale(float scale)
   {
     SetGPUContextAvailable(CreateDrawingSurface(WindowWidthPx(), WindowHeightPx()));
     PlatformResize(WindowWidthPx(), WindowHeightPx());
-    mDelegate.ResizeHostWindow_ui(WindowWidthPx(), WindowHeightPx());
+    mDelegate.EditorResizeFromDelegate(WindowWidthPx(), WindowHeightPx());
   }
   for (IControl* c : DrawOrder())
   {

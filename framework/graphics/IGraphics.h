@@ -11,8 +11,8 @@
 #include "framework/graphics/IControl.h"
 #include "framework/graphics/IGraphicsStructs.h"
 #include "framework/graphics/IPopupMenu.h"
+#include "framework/plug/IEditorDelegate.h"
 
-class IEditorDelegate;
 class ICornerResizerControl;
 class IMessageBoxControl;
 class IPopupMenuControl;
@@ -32,11 +32,11 @@ struct DrawingContext;
 //
 // Sizes are in points: the window has Width() x Height() points, drawn at GetDrawScale()
 // (the editor's own zoom) times GetScreenScale() (the host's content scale) pixels per point.
-class IGraphics
+class IGraphics : public IEditorGraphics
 {
 public:
   IGraphics(IEditorDelegate& dlg, int w, int h, int fps = 60, float scale = 1.f);
-  virtual ~IGraphics();
+  ~IGraphics() override;
   IGraphics(const IGraphics&) = delete;
   IGraphics& operator=(const IGraphics&) = delete;
 
@@ -44,25 +44,25 @@ public:
   // Creates the platform view (in pParent when given), the drawing context, lays out the
   // controls through the delegate and runs its OnUIOpen. Returns the view (null when the
   // platform could not make one).
-  virtual void* OpenWindow(void* pParent);
+  void* OpenWindow(void* pParent) override;
   // Cancels an open text entry, menu or message box (nothing is committed) and closes the view.
-  virtual void CloseWindow();
-  bool IsWindowOpen() const { return mWindowOpen; }
+  void CloseWindow() override;
+  bool IsWindowOpen() const override { return mWindowOpen; }
   // Whether the drawing context could be created at the last OpenWindow or resize.
   virtual bool IsGPUContextAvailable() const { return mGPUContextAvailable; }
   virtual void SetGPUContextAvailable(bool available) { mGPUContextAvailable = available; }
 
   // ---- the host's run loop, through the host view ----
   // File descriptor whose readability means platform events wait; -1 when there is none.
-  virtual int GetEventFD() const { return -1; }
-  virtual void ProcessPlatformEvents() {}
+  int GetEventFD() const override { return -1; }
+  void ProcessPlatformEvents() override {}
   // One tick of the redraw timer (1/FPS s): events, tooltips, then the dirty controls are
   // drawn and shown.
-  virtual void OnRedrawTimer();
-  virtual bool OnKeyDown(float x, float y, const IKeyPress& key);
-  virtual bool OnKeyUp(float x, float y, const IKeyPress& key);
+  void OnRedrawTimer() override;
+  bool OnKeyDown(float x, float y, const IKeyPress& key) override;
+  bool OnKeyUp(float x, float y, const IKeyPress& key) override;
   // The host's content scale (HiDPI factor); every control gets OnRescale when it changes.
-  virtual void SetScreenScale(float scale);
+  void SetScreenScale(float scale) override;
 
   // ---- size ----
   int Width() const { return mWidth; }
@@ -70,9 +70,9 @@ public:
   float GetDrawScale() const { return mDrawScale; }
   float GetScreenScale() const { return mScreenScale; }
   float GetTotalScale() const { return mDrawScale * mScreenScale; }
-  int FPS() const { return mFPS; }
-  int WindowWidthPx() const { return static_cast<int>(static_cast<float>(mWidth) * GetTotalScale() + 0.5f); }
-  int WindowHeightPx() const { return static_cast<int>(static_cast<float>(mHeight) * GetTotalScale() + 0.5f); }
+  int FPS() const override { return mFPS; }
+  int WindowWidthPx() const override { return static_cast<int>(static_cast<float>(mWidth) * GetTotalScale() + 0.5f); }
+  int WindowHeightPx() const override { return static_cast<int>(static_cast<float>(mHeight) * GetTotalScale() + 0.5f); }
   IRECT GetBounds() const { return IRECT(0.f, 0.f, static_cast<float>(mWidth), static_cast<float>(mHeight)); }
   void SetScaleConstraints(float lo, float hi)
   {
@@ -80,7 +80,7 @@ public:
     mMaxScale = std::max(lo, hi);
   }
   // Limits of Width() and Height() in points; 0 leaves a side unlimited.
-  void SetSizeConstraints(int widthLo, int widthHi, int heightLo, int heightHi)
+  void SetSizeConstraints(int widthLo, int widthHi, int heightLo, int heightHi) override
   {
     mMinWidth = widthLo;
     mMaxWidth = widthHi;
@@ -123,7 +123,7 @@ public:
   // Cancels any open entry or menu first.
   void RemoveAllControls();
   // A value from the plug-in side for every control bound to the parameter.
-  virtual void SetControlValuesFromDelegate(int paramIdx, double normalizedValue);
+  void SetControlValuesFromDelegate(int paramIdx, double normalizedValue) override;
   // The other controls bound to the caller's parameter of that slot take its value.
   void UpdatePeers(IControl* pCaller, int valIdx);
   void SetAllControlsDirty();
@@ -156,6 +156,9 @@ public:
   void OnMouseOut();
   void OnMouseWheel(float x, float y, const IMouseMod& mod, float delta);
   void OnDrop(const char* str, float x, float y);
+  // Where the pointer was last seen, in points.
+  float GetMouseX() const override { return mPointerX; }
+  float GetMouseY() const override { return mPointerY; }
   // The control that would take a press at that point (last visible one that takes the mouse).
   IControl* GetMouseControl(float x, float y) const;
 

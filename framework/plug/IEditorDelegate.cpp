@@ -5,40 +5,42 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/plug/IParam.h"
 
-// Only virtual or inline members of IGraphics are used here (see the header).
+// IGraphics is included only for its conversion to IEditorGraphics; nothing of it is called.
 
 IEditorDelegate::IEditorDelegate() = default;
 
 // The plug-in is half destroyed here: the graphics object goes without calling back into it.
 IEditorDelegate::~IEditorDelegate() = default;
 
-IGraphics* IEditorDelegate::GetUI() { return mGraphicsContextAvailable ? mGraphics.get() : nullptr; }
+IGraphics* IEditorDelegate::GetUI() { return mGraphicsContextAvailable ? mGraphics : nullptr; }
 
-IGraphics* IEditorDelegate::CreateGraphics()
+IEditorGraphics* IEditorDelegate::CreateGraphics()
 {
-  if (!mGraphics && mMakeGraphicsFunc)
+  if (!mEditor && mMakeGraphicsFunc)
   {
-    mGraphics.reset(mMakeGraphicsFunc());
-    if (mGraphics) mGraphics->SetSizeConstraints(mMinWidth, mMaxWidth, mMinHeight, mMaxHeight);
+    mGraphics = mMakeGraphicsFunc();
+    mEditor.reset(mGraphics);
+    if (mEditor) mEditor->SetSizeConstraints(mMinWidth, mMaxWidth, mMinHeight, mMaxHeight);
   }
-  return mGraphics.get();
+  return mEditor.get();
 }
 
 void* IEditorDelegate::OpenWindow(void* pParent)
 {
-  IGraphics* graphics = CreateGraphics();
-  if (!graphics) return nullptr;
+  IEditorGraphics* editor = CreateGraphics();
+  if (!editor) return nullptr;
   mGraphicsContextAvailable = false;
-  return graphics->OpenWindow(pParent);
+  return editor->OpenWindow(pParent);
 }
 
 void IEditorDelegate::CloseWindow()
 {
-  if (!mGraphics) return;
-  if (mGraphics->IsWindowOpen()) OnUIClose();
-  mGraphics->CloseWindow();
+  if (!mEditor) return;
+  if (mEditor->IsWindowOpen()) OnUIClose();
+  mEditor->CloseWindow();
   mGraphicsContextAvailable = false;
-  mGraphics.reset();
+  mGraphics = nullptr;
+  mEditor.reset();
 }
 
 void IEditorDelegate::LayoutUI(IGraphics* pGraphics)
@@ -54,19 +56,14 @@ void IEditorDelegate::SetEditorSizeLimits(int minWidth, int maxWidth, int minHei
   mMaxHeight = maxHeight;
 }
 
-bool IEditorDelegate::ResizeHostWindow_ui(int widthPx, int heightPx)
-{
-  return mHostWindow && mHostWindow->ResizeHostWindow_ui(widthPx, heightPx);
-}
-
 void IEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)
 {
-  if (!mGraphics) return;
+  if (!mEditor) return;
   if (!normalized)
   {
     const IParam* param = GetParam(paramIdx);
     if (!param) return;
     value = param->ToNormalized(value);
   }
-  mGraphics->SetControlValuesFromDelegate(paramIdx, std::clamp(value, 0.0, 1.0));
+  mEditor->SetControlValuesFromDelegate(paramIdx, std::clamp(value, 0.0, 1.0));
 }

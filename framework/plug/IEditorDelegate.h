@@ -3,19 +3,46 @@
 #include <functional>
 #include <memory>
 
+#include "framework/graphics/IGraphicsStructs.h"
 #include "framework/plug/IPlugConstants.h"
 
 class IGraphics;
 class IParam;
 
-// The host's window around an open editor (the VST3 view); lets the editor ask the host for
-// another window size. Main thread only.
-class IEditorHostWindow
+// The editor's graphics object as the plug-in layer and the host view reach it. The graphics
+// layer implements it; being purely abstract, it lets both build and link without the
+// drawing library. Main thread only.
+class IEditorGraphics
 {
 public:
-  virtual ~IEditorHostWindow() = default;
-  // True when the host accepted the new size in pixels.
-  virtual bool ResizeHostWindow_ui(int widthPx, int heightPx) = 0;
+  virtual ~IEditorGraphics() = default;
+
+  // Creates the platform view in pParent, lays out the controls and runs OnUIOpen; the view
+  // or null.
+  virtual void* OpenWindow(void* pParent) = 0;
+  // Cancels an open text entry, menu or message box and closes the view.
+  virtual void CloseWindow() = 0;
+  virtual bool IsWindowOpen() const = 0;
+  // Every control bound to the parameter takes the value (normalised).
+  virtual void SetControlValuesFromDelegate(int paramIdx, double normalizedValue) = 0;
+  // Limits of the editor's size in points; 0 leaves a side unlimited.
+  virtual void SetSizeConstraints(int widthLo, int widthHi, int heightLo, int heightHi) = 0;
+
+  // The window's size in pixels, its frame rate and the host's content scale.
+  virtual int WindowWidthPx() const = 0;
+  virtual int WindowHeightPx() const = 0;
+  virtual int FPS() const = 0;
+  virtual void SetScreenScale(float scale) = 0;
+
+  // The host's run loop: the descriptor to watch (-1: none), its events, the redraw timer.
+  virtual int GetEventFD() const = 0;
+  virtual void ProcessPlatformEvents() = 0;
+  virtual void OnRedrawTimer() = 0;
+  // Keys the host hands the view; true when the editor took the key. At the pointer.
+  virtual bool OnKeyDown(float x, float y, const IKeyPress& key) = 0;
+  virtual bool OnKeyUp(float x, float y, const IKeyPress& key) = 0;
+  virtual float GetMouseX() const = 0;
+  virtual float GetMouseY() const = 0;
 };
 
 // The plug-in side of the editor: how an editor is made and laid out, and the paths by
@@ -28,7 +55,7 @@ public:
 // is cancelled) and destroys the graphics object with its controls. A new graphics object
 // is made at every opening.
 //
-// This class only calls virtual operations of the graphics object, so the plug-in layer
+// This class reaches the graphics object only through IEditorGraphics, so the plug-in layer
 // builds and links without the drawing library.
 // Thread contract: main thread only.
 class IEditorDelegate
@@ -46,7 +73,7 @@ public:
   // The graphics object while an editor is open with a working drawing context, else null.
   virtual IGraphics* GetUI();
   // The graphics object whatever its drawing context (the host view needs it for the window).
-  IGraphics* GetGraphics() const { return mGraphics.get(); }
+  IEditorGraphics* GetEditorGraphics() const { return mEditor.get(); }
 
   bool HasUI() const { return mHasUI; }
   void SetHasUI(bool hasUI) { mHasUI = hasUI; }
@@ -54,7 +81,7 @@ public:
   // ---- opening and closing, called by the host view ----
   // Makes the graphics object unless one exists (the view may need its size before it is
   // attached); null without a graphics-maker function.
-  IGraphics* CreateGraphics();
+  IEditorGraphics* CreateGraphics();
   // Opens the editor in the host's parent window; returns the platform view or null.
   void* OpenWindow(void* pParent);
   // OnUIClose, then the window closes and the graphics object is destroyed.
@@ -68,10 +95,9 @@ public:
   // Limits of the editor's size in points (0: none), passed to each new graphics object.
   void SetEditorSizeLimits(int minWidth, int maxWidth, int minHeight, int maxHeight);
 
-  // The host view that holds the editor, while there is one.
-  void SetHostWindow(IEditorHostWindow* pHostWindow) { mHostWindow = pHostWindow; }
-  // The editor asks the host for a new window size in pixels; false without a host window.
-  bool ResizeHostWindow_ui(int widthPx, int heightPx);
+  // The editor asks the host for a new window size in pixels; true when the host took it.
+  // The plug-in layer answers through its host API; without one nothing is asked.
+  virtual bool EditorResizeFromDelegate(int /*widthPx*/, int /*heightPx*/) { return false; }
 
   // Makes the controls bound to a parameter follow a value that changed on the plug-in side.
   virtual void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized);
@@ -91,8 +117,9 @@ public:
 private:
   bool mHasUI = true;
   bool mGraphicsContextAvailable = false;
-  std::unique_ptr<IGraphics> mGraphics;
-  IEditorHostWindow* mHostWindow = nullptr;
+  // One object, seen as the product's graphics object and as the editor behind the view.
+  std::unique_ptr<IEditorGraphics> mEditor;
+  IGraphics* mGraphics = nullptr;
   int mMinWidth = 0;
   int mMaxWidth = 0;
   int mMinHeight = 0;

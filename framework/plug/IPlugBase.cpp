@@ -20,6 +20,7 @@ IPlugBase::IPlugBase(const IPlugConfig& config)
   mEditorWidth = config.plugWidth;
   mEditorHeight = config.plugHeight;
   SetHasUI(config.plugHasUI);
+  SetEditorSizeLimits(config.plugMinWidth, config.plugMaxWidth, config.plugMinHeight, config.plugMaxHeight);
 }
 
 IPlugBase::~IPlugBase() = default;

@@ -1,8 +1,13 @@
 // The editor view the adapter offers the host.
 #include "framework/vst3/IPlugVST3.h"
 
-Steinberg::IPlugView* PLUGIN_API IPlugVST3::createView(Steinberg::FIDString /*name*/)
+#include <cstring>
+
+#include "framework/vst3/PlugView.h"
+
+Steinberg::IPlugView* PLUGIN_API IPlugVST3::createView(Steinberg::FIDString name)
 {
   Tick_ui();
-  return nullptr;
+  if (!name || std::strcmp(name, Steinberg::Vst::ViewType::kEditor) != 0 || !mPlug->HasUI()) return nullptr;
+  return new PlugView(*this);
 }

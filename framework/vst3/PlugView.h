@@ -1,0 +1,101 @@
+#pragma once
+
+#include <atomic>
+
+#include "framework/vst3/IPlugVST3.h"
+#include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+
+// The editor view a VST3 host embeds: it accepts only the platform type "X11EmbedWindowID",
+// opens the plug-in's editor in the host's window when attached (a new graphics object each
+// time) and closes it when removed. Through the host's run loop (from its IPlugFrame) it
+// watches the editor's X connection and runs two timers: the plug-in's 20 ms idle tick and
+// the editor's redraw at its frame rate. The editor's size is fixed by the editor itself;
+// its resizes reach the host through IPlugFrame::resizeView.
+//
+// Lifecycle: made by IPlugVST3::createView with one reference; it holds a reference to the
+// adapter while it lives. Everything runs on the host's main thread.
+class PlugView : public Steinberg::IPlugView,
+                 public Steinberg::IPlugViewContentScaleSupport,
+                 public IPlugVST3::EditorLink
+{
+public:
+  // Milliseconds between two idle ticks of the plug-in.
+  static constexpr int kIdleIntervalMs = 20;
+
+  explicit PlugView(IPlugVST3& owner);
+  PlugView(const PlugView&) = delete;
+  PlugView& operator=(const PlugView&) = delete;
+
+  // ---- FUnknown ----
+  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+  Steinberg::uint32 PLUGIN_API addRef() override;
+  Steinberg::uint32 PLUGIN_API release() override;
+
+  // ---- IPlugView ----
+  Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString type) override;
+  Steinberg::tresult PLUGIN_API attached(void* parent, Steinberg::FIDString type) override;
+  Steinberg::tresult PLUGIN_API removed() override;
+  Steinberg::tresult PLUGIN_API onWheel(float distance) override;
+  Steinberg::tresult PLUGIN_API onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg::int16 modifiers) override;
+  Steinberg::tresult PLUGIN_API onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg::int16 modifiers) override;
+  Steinberg::tresult PLUGIN_API getSize(Steinberg::ViewRect* size) override;
+  Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
+  Steinberg::tresult PLUGIN_API onFocus(Steinberg::TBool state) override;
+  Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* frame) override;
+  Steinberg::tresult PLUGIN_API canResize() override;
+  Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override;
+
+  // ---- IPlugViewContentScaleSupport ----
+  Steinberg::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
+
+  // ---- IPlugVST3::EditorLink ----
+  bool ResizeEditor_ui(int width, int height) override;
+
+private:
+  // Run-loop callbacks; their references are the view's.
+  class EventHandler : public Steinberg::Linux::IEventHandler
+  {
+  public:
+    explicit EventHandler(PlugView& view) : mView(view) {}
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return mView.addRef(); }
+    Steinberg::uint32 PLUGIN_API release() override { return mView.release(); }
+    void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override;
+
+  private:
+    PlugView& mView;
+  };
+
+  class TimerHandler : public Steinberg::Linux::ITimerHandler
+  {
+  public:
+    TimerHandler(PlugView& view, bool idle) : mView(view), mIdle(idle) {}
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return mView.addRef(); }
+    Steinberg::uint32 PLUGIN_API release() override { return mView.release(); }
+    void PLUGIN_API onTimer() override;
+
+  private:
+    PlugView& mView;
+    bool mIdle;
+  };
+
+  ~PlugView() override;
+
+  IPlugBase& Plug() const { return *mOwner.GetPlug(); }
+  void StartRunLoop();
+  void StopRunLoop();
+  Steinberg::tresult ForwardKey(bool down, Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg::int16 modifiers);
+  void CurrentSize(Steinberg::ViewRect& rect);
+
+  std::atomic<Steinberg::uint32> mRefCount{1};
+  IPlugVST3& mOwner;
+  Steinberg::IPlugFrame* mFrame = nullptr;
+  Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
+  EventHandler mEvents{*this};
+  TimerHandler mIdleTimer{*this, true};
+  TimerHandler mRedrawTimer{*this, false};
+  bool mAttached = false;
+  float mContentScale = 1.f;
+};
