@@ -48,7 +48,10 @@ TEST_F(PlugTest, GainMatchShiftsThePreGainsByTheLoudestReadout)
     EXPECT_NEAR(plug->mPreGainLeft, c.expectLeft, 1e-9);
     EXPECT_NEAR(plug->mPreGainRight, c.expectRight, 1e-9);
     EXPECT_TRUE(plug->mMeter.mResetRequested.load()) << "a reset follows in every case";
-    if (c.maxA > -144.0) EXPECT_EQ(plug->mMeter.mMaxReadout[0].load(), -144.0);
+    if (c.maxA > -144.0)
+    {
+      EXPECT_EQ(plug->mMeter.mMaxReadout[0].load(), -144.0);
+    }
   }
 }
 

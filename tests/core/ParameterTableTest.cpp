@@ -76,7 +76,10 @@ TEST_F(PlugTest, EveryParameterIsDeclaredAsTheTableSays)
     std::string text;
     p->GetDisplay(p->GetNormalized(), true, text, true);
     EXPECT_EQ(text, row.defaultText);
-    if (row.type == E) EXPECT_EQ(p->NDisplayTexts(), static_cast<int>(row.max) + 1);
+    if (row.type == E)
+    {
+      EXPECT_EQ(p->NDisplayTexts(), static_cast<int>(row.max) + 1);
+    }
   }
 }
 
