@@ -2,6 +2,9 @@
 
 namespace
 {
+// The longest step TinyXML takes over one UTF-8 character is four bytes.
+constexpr size_t kUtf8StepPadding = 8;
+
 // Counts every '<' that TinyXML could take for the start of an element: one followed by
 // a letter, '_' or a byte above 126. Comments and attribute values are counted too, so
 // the count never falls below the number of elements.
@@ -22,7 +25,11 @@ bool ElementTagsWithin(const char* text, size_t limit)
 bool ParseXmlBounded(TiXmlDocument& doc, const char* text, TiXmlEncoding encoding)
 {
   if (!text || !ElementTagsWithin(text, kMaxXmlElements)) return false;
-  doc.Parse(text, nullptr, encoding);
+  // TinyXML steps over a UTF-8 character by the length its lead byte announces, also when
+  // the text ends inside it; zero bytes after the end keep such a step within the buffer.
+  std::string padded(text);
+  padded.append(kUtf8StepPadding, '\0');
+  doc.Parse(padded.c_str(), nullptr, encoding);
   return !doc.Error();
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "PresetTestSupport.h"
+#include "GuardedAllocation.h"
 #include "presets/XmlValueText.h"
 
 TEST(XmlValueText, ReadsNumbersAsScanfDoesInTheCLocale)
@@ -162,6 +163,24 @@ TEST_F(XmlReadTest, DeeplyNestedOrHugeDocumentsAreRefused)
   const PlugSnapshot before = PlugSnapshot::Of(*plug);
   EXPECT_EQ(Read(PresetXml(many)), 0);
   EXPECT_EQ(PlugSnapshot::Of(*plug), before);
+}
+
+// TinyXML steps over a UTF-8 character by the length its lead byte announces, also when
+// the text ends inside the character. The text's buffer ends at a page that cannot be
+// read, so a step past its end stops the test.
+TEST_F(XmlReadTest, TextsEndingInsideAUtf8CharacterAreReadWithinTheirEnd)
+{
+  const std::string head = "<?xml version=\"1.0\" ?>\n";
+  for (const std::string& body : {std::string("<a>\xF0"), std::string("<a>x\xF4"), std::string("<a>\xEA\xEA"),
+                                  std::string("<a b='\xF0")})
+  {
+    SCOPED_TRACE(body);
+    const std::string xml = head + body;
+    const IByteChunk chunk = ChunkOf(XmlBlock(xml));
+    GuardedAllocationScope guard(xml.size() + 1);
+    EXPECT_EQ(IXMLParameters::ReadStateXml(*plug, chunk, 0, false, nullptr), 0);
+    EXPECT_GT(GuardedAllocationScope::GuardedCount(), 0);
+  }
 }
 
 TEST_F(XmlReadTest, BlockLengthsBeyondTheChunkReadNothing)
