@@ -1,6 +1,7 @@
 #include "framework/graphics/DrawingContext.h"
 
 #include "framework/graphics/APIBitmap.h"
+#include "framework/graphics/IGraphicsStructs.h"
 
 DrawingContext::DrawingContext()
 {
@@ -11,14 +12,12 @@ DrawingContext::DrawingContext()
   cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_antialias(fontOptions, CAIRO_ANTIALIAS_GRAY);
-  fallbackFace = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 }
 
 DrawingContext::~DrawingContext()
 {
   DestroyBackBuffer();
   for (auto& [id, face] : fonts) cairo_font_face_destroy(face);
-  cairo_font_face_destroy(fallbackFace);
   cairo_font_options_destroy(fontOptions);
   cairo_destroy(scratch);
   cairo_surface_destroy(scratchSurface);
@@ -57,6 +56,9 @@ void DrawingContext::DestroyBackBuffer()
 
 cairo_font_face_t* DrawingContext::GetFontFace(const std::string& fontID) const
 {
-  const auto it = fonts.find(fontID);
-  return it != fonts.end() ? it->second : fallbackFace;
+  // An id that was not loaded falls back to the default font, then to any loaded font.
+  auto it = fonts.find(fontID);
+  if (it == fonts.end()) it = fonts.find(DEFAULT_FONT);
+  if (it == fonts.end()) it = fonts.begin();
+  return it != fonts.end() ? it->second : nullptr;
 }

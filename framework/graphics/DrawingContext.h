@@ -19,7 +19,8 @@ struct DrawingContext
   // Makes the back buffer; false (and nothing made) when cairo cannot.
   bool CreateBackBuffer(int widthPx, int heightPx);
   void DestroyBackBuffer();
-  // The font face for a font id; the default sans-serif face when the id was not loaded.
+  // The font face for a font id; another loaded face when the id was not loaded; null when
+  // no font was loaded (the system's fonts are never searched).
   cairo_font_face_t* GetFontFace(const std::string& fontID) const;
 
   // The window's pixels in device units, premultiplied ARGB; null without a drawing context.
@@ -29,7 +30,6 @@ struct DrawingContext
   cairo_surface_t* scratchSurface = nullptr;
   cairo_t* scratch = nullptr;
   cairo_font_options_t* fontOptions = nullptr;
-  cairo_font_face_t* fallbackFace = nullptr;
   std::map<std::string, cairo_font_face_t*> fonts;
   // Loaded bitmap files by name and pixel scale ("name@2").
   std::map<std::string, std::shared_ptr<const APIBitmap>> bitmaps;

@@ -56,6 +56,8 @@ public:
   // a cancel). The default parses it with the bound parameter's text parsing.
   virtual void OnTextEntryCompletion(const char* str, int valIdx);
 
+  // Draws through the graphics object only. It is also run to find the area the control
+  // covers, so it must draw the same way each time it runs for the same state.
   virtual void Draw(IGraphics& g) = 0;
   virtual bool IsHit(float x, float y) const { return mTargetRECT.Contains(x, y); }
 

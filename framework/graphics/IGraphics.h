@@ -197,6 +197,8 @@ public:
   // The same resource loaded for the current scale.
   IBitmap GetScaledBitmap(const IBitmap& src);
   // Registers the font file of the resource folder under fontID; false when it cannot be read.
+  // Text in a font id that was not loaded uses DEFAULT_FONT, else any loaded font; with no
+  // font loaded no text is drawn.
   bool LoadFont(const char* fontID, const char* fileName);
   void SetResourcePath(const std::string& path) { mResourcePath = path; }
   const std::string& GetResourcePath() const { return mResourcePath; }

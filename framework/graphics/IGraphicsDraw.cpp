@@ -273,11 +273,17 @@ void IGraphics::DrawLine(const IColor& color, float x1, float y1, float x2, floa
 
 float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) const
 {
+  cairo_font_face_t* face = mCtx->GetFontFace(text.mFont);
+  if (!face)
+  {
+    bounds = IRECT(bounds.L, bounds.T, bounds.L, bounds.T);
+    return 0.f;
+  }
   std::string buffer;
   cairo_t* cr = mCtx->scratch;
   cairo_save(cr);
   cairo_set_font_options(cr, mCtx->fontOptions);
-  const TextPlacement placed = PlaceText(cr, mCtx->GetFontFace(text.mFont), text, ValidUtf8(str, buffer), bounds);
+  const TextPlacement placed = PlaceText(cr, face, text, ValidUtf8(str, buffer), bounds);
   cairo_restore(cr);
   bounds = placed.rect;
   return placed.rect.W();
@@ -285,7 +291,8 @@ float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) 
 
 void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* pBlend)
 {
-  if (!str || !*str) return;
+  cairo_font_face_t* face = mCtx->GetFontFace(text.mFont);
+  if (!str || !*str || !face) return;
   const double rad = static_cast<double>(text.mAngle) * kPi / 180.0;
   if (mMeasuring)
   {
@@ -299,7 +306,7 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
   str = ValidUtf8(str, buffer);
   cairo_t* cr = mCtx->cr;
   cairo_save(cr);
-  const TextPlacement placed = PlaceText(cr, mCtx->GetFontFace(text.mFont), text, str, bounds);
+  const TextPlacement placed = PlaceText(cr, face, text, str, bounds);
   if (rad != 0.0)
   {
     cairo_translate(cr, placed.rect.MW(), placed.rect.MH());

@@ -116,6 +116,14 @@ void IPopupMenuControl::OpenSubmenu(size_t panelIdx, int itemIdx)
   mPanels.push_back(std::move(panel));
 }
 
+IRECT IPopupMenuControl::GetItemRECT(const IPopupMenu& menu, int itemIdx) const
+{
+  for (const Panel& p : mPanels)
+    if (p.menu == &menu && itemIdx >= 0 && itemIdx < static_cast<int>(p.itemRects.size()))
+      return p.itemRects[static_cast<size_t>(itemIdx)];
+  return IRECT();
+}
+
 bool IPopupMenuControl::Find(float x, float y, size_t& panelIdx, int& itemIdx) const
 {
   // Later panels lie above earlier ones.

@@ -28,6 +28,10 @@ public:
   // Hides the menu without reporting anything.
   void Collapse();
   EPopupState GetState() const { return mState; }
+  // The menu shown; null while collapsed.
+  IPopupMenu* GetMenu() const { return mPanels.empty() ? nullptr : mPanels.front().menu; }
+  // Where an item of a shown menu or submenu lies; empty when that menu is not shown.
+  IRECT GetItemRECT(const IPopupMenu& menu, int itemIdx) const;
 
   void OnMouseDown(float x, float y, const IMouseMod& mod) override;
   void OnMouseDblClick(float x, float y, const IMouseMod& mod) override { OnMouseDown(x, y, mod); }

@@ -51,6 +51,12 @@ void TestDelegate::SendParameterValueFromUI(int paramIdx, double normalizedValue
   OnParamChange(paramIdx, kUI, -1);
 }
 
+void TestDelegate::OnUIOpen()
+{
+  mLog.push_back("open");
+  for (int i = 0; i < NParams(); ++i) SendParameterValueFromDelegate(i, mParams[static_cast<size_t>(i)]->GetNormalized(), true);
+}
+
 void TestDelegate::BeginInformHostOfParamChangeFromUI(int paramIdx) { mLog.push_back("begin " + std::to_string(paramIdx)); }
 
 void TestDelegate::EndInformHostOfParamChangeFromUI(int paramIdx) { mLog.push_back("end " + std::to_string(paramIdx)); }

@@ -26,7 +26,8 @@ public:
   void BeginInformHostOfParamChangeFromUI(int paramIdx) override;
   void EndInformHostOfParamChangeFromUI(int paramIdx) override;
   bool EditorResizeFromDelegate(int widthPx, int heightPx) override;
-  void OnUIOpen() override { mLog.push_back("open"); }
+  // Like a plug-in: every parameter's value goes to the controls.
+  void OnUIOpen() override;
   void OnUIClose() override { mLog.push_back("close"); }
 
   // Entries: "open", "close", "begin <i>", "end <i>", "ui <i> <value>", "change <i> <source>",
