@@ -62,6 +62,7 @@ TEST(Factory, IsBuiltAgainAfterItsLastRelease)
 {
   // Keep the module mapped while the test module lets go of the factory, so that the same
   // module has to build a new one.
+  ASSERT_NE(Bundle().Factory(), nullptr);
   const std::string so = qvhost::HostModule::SharedObjectPath(QV_BUNDLE_PATH);
   void* pin = dlopen(so.c_str(), RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(pin, nullptr);
