@@ -118,6 +118,7 @@ public:
   ICornerResizerControl* GetCornerResizer() const { return mCornerResizer.get(); }
   IPopupMenuControl* GetPopupMenuControl() const { return mPopupMenuControl.get(); }
   ITextEntryControl* GetTextEntryControl() const { return mTextEntryControl.get(); }
+  IMessageBoxControl* GetMessageBoxControl() const { return mMessageBoxControl.get(); }
   void ForAllControls(const std::function<void(IControl&)>& func) const;
   void ForControlWithParam(int paramIdx, const std::function<void(IControl&)>& func) const;
   // Cancels any open entry or menu first.
