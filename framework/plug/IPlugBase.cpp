@@ -15,8 +15,8 @@ IPlugBase::IPlugBase(const IPlugConfig& config)
   mParamInGesture.assign(mParams.size(), 0);
   mPresets.resize(static_cast<size_t>(std::max(config.nPresets, 0)));
   ParseChannelIOStr(config.channelIOStr, mIOConfigs);
-  mInputConnected.assign(static_cast<size_t>(MaxNChannels(kInput)), 0);
-  mOutputConnected.assign(static_cast<size_t>(MaxNChannels(kOutput)), 0);
+  mInputConnected = std::vector<std::atomic<uint8_t>>(static_cast<size_t>(MaxNChannels(kInput)));
+  mOutputConnected = std::vector<std::atomic<uint8_t>>(static_cast<size_t>(MaxNChannels(kOutput)));
   mEditorWidth = config.plugWidth;
   mEditorHeight = config.plugHeight;
   SetHasUI(config.plugHasUI);
@@ -178,19 +178,21 @@ void IPlugBase::SetChannelConnections(ERoute direction, int firstChannel, int nC
   auto& flags = direction == kInput ? mInputConnected : mOutputConnected;
   const int n = static_cast<int>(flags.size());
   for (int c = std::max(firstChannel, 0); c < firstChannel + nChannels && c < n; ++c)
-    flags[static_cast<size_t>(c)] = connected ? 1 : 0;
+    flags[static_cast<size_t>(c)].store(connected ? 1 : 0, std::memory_order_relaxed);
 }
 
 int IPlugBase::NChannelsConnected(ERoute direction) const
 {
   const auto& flags = direction == kInput ? mInputConnected : mOutputConnected;
-  return static_cast<int>(std::count(flags.begin(), flags.end(), uint8_t{1}));
+  int n = 0;
+  for (const auto& flag : flags) n += flag.load(std::memory_order_relaxed) != 0 ? 1 : 0;
+  return n;
 }
 
 bool IPlugBase::IsChannelConnected(ERoute direction, int channel) const
 {
   const auto& flags = direction == kInput ? mInputConnected : mOutputConnected;
-  return channel >= 0 && channel < static_cast<int>(flags.size()) && flags[static_cast<size_t>(channel)] != 0;
+  return channel >= 0 && channel < static_cast<int>(flags.size()) && flags[static_cast<size_t>(channel)].load(std::memory_order_relaxed) != 0;
 }
 
 void IPlugBase::OnIdleTick_ui()

@@ -185,8 +185,9 @@ private:
   const IPlugConfig& mConfig;
   IPlugAPIHost* mAPIHost = nullptr;
   std::vector<IOConfig> mIOConfigs;
-  std::vector<uint8_t> mInputConnected;
-  std::vector<uint8_t> mOutputConnected;
+  // Written by the audio thread's connection rule, read by the main thread too.
+  std::vector<std::atomic<uint8_t>> mInputConnected;
+  std::vector<std::atomic<uint8_t>> mOutputConnected;
   std::vector<uint8_t> mParamInGesture;
   std::atomic<EHost> mHost{-1};
   int mHostVersion = 0;
