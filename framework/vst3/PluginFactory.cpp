@@ -71,14 +71,24 @@ int32 PLUGIN_API PluginFactory::countClasses()
   return static_cast<int32>(mClasses.size());
 }
 
+namespace
+{
+// The fields every class-information record shares, in the same 8-bit form.
+template <class Info>
+void CopyIdentity(const PClassInfo2& src, Info& dest)
+{
+  dest = Info();
+  std::memcpy(dest.cid, src.cid, sizeof(TUID));
+  dest.cardinality = src.cardinality;
+  std::memcpy(dest.category, src.category, sizeof(dest.category));
+}
+} // namespace
+
 tresult PLUGIN_API PluginFactory::getClassInfo(int32 index, PClassInfo* info)
 {
   if (!info || index < 0 || index >= countClasses()) return kInvalidArgument;
   const PClassInfo2& src = mClasses[static_cast<size_t>(index)].info;
-  *info = PClassInfo();
-  std::memcpy(info->cid, src.cid, sizeof(TUID));
-  info->cardinality = src.cardinality;
-  std::memcpy(info->category, src.category, sizeof(info->category));
+  CopyIdentity(src, *info);
   std::memcpy(info->name, src.name, sizeof(info->name));
   return kResultOk;
 }
@@ -94,10 +104,7 @@ tresult PLUGIN_API PluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* 
 {
   if (!info || index < 0 || index >= countClasses()) return kInvalidArgument;
   const PClassInfo2& src = mClasses[static_cast<size_t>(index)].info;
-  *info = PClassInfoW();
-  std::memcpy(info->cid, src.cid, sizeof(TUID));
-  info->cardinality = src.cardinality;
-  std::memcpy(info->category, src.category, sizeof(info->category));
+  CopyIdentity(src, *info);
   CopyToUTF16(src.name, info->name, PClassInfo::kNameSize);
   info->classFlags = src.classFlags;
   std::memcpy(info->subCategories, src.subCategories, sizeof(info->subCategories));
