@@ -114,17 +114,20 @@ tresult PLUGIN_API IPlugVST3::terminate()
 
 tresult PLUGIN_API IPlugVST3::getControllerClassId(TUID /*classId*/)
 {
+  Tick_ui();
   // The controller is this same object; there is no separate controller class.
   return kNotImplemented;
 }
 
 tresult PLUGIN_API IPlugVST3::setIoMode(Vst::IoMode /*mode*/)
 {
+  Tick_ui();
   return kNotImplemented;
 }
 
 tresult PLUGIN_API IPlugVST3::getRoutingInfo(Vst::RoutingInfo& /*inInfo*/, Vst::RoutingInfo& /*outInfo*/)
 {
+  Tick_ui();
   return kNotImplemented;
 }
 

@@ -197,53 +197,63 @@ tresult PLUGIN_API IPlugVST3::getUnitInfo(int32 unitIndex, Vst::UnitInfo& info)
 
 int32 PLUGIN_API IPlugVST3::getProgramListCount()
 {
+  Tick_ui();
   return 0;
 }
 
 tresult PLUGIN_API IPlugVST3::getProgramListInfo(int32 /*listIndex*/, Vst::ProgramListInfo& /*info*/)
 {
+  Tick_ui();
   return kResultFalse;
 }
 
 tresult PLUGIN_API IPlugVST3::getProgramName(Vst::ProgramListID /*listId*/, int32 /*programIndex*/, Vst::String128 /*name*/)
 {
+  Tick_ui();
   return kResultFalse;
 }
 
 tresult PLUGIN_API IPlugVST3::getProgramInfo(Vst::ProgramListID /*listId*/, int32 /*programIndex*/,
                                              Vst::CString /*attributeId*/, Vst::String128 /*attributeValue*/)
 {
+  Tick_ui();
   return kResultFalse;
 }
 
 tresult PLUGIN_API IPlugVST3::hasProgramPitchNames(Vst::ProgramListID /*listId*/, int32 /*programIndex*/)
 {
+  Tick_ui();
   return kResultFalse;
 }
 
 tresult PLUGIN_API IPlugVST3::getProgramPitchName(Vst::ProgramListID /*listId*/, int32 /*programIndex*/,
                                                   int16 /*midiPitch*/, Vst::String128 /*name*/)
 {
+  Tick_ui();
   return kResultFalse;
 }
 
 Vst::UnitID PLUGIN_API IPlugVST3::getSelectedUnit()
 {
+  Tick_ui();
   return Vst::kRootUnitId;
 }
 
 tresult PLUGIN_API IPlugVST3::selectUnit(Vst::UnitID /*unitId*/)
 {
+  Tick_ui();
   return kResultFalse;
 }
 
 tresult PLUGIN_API IPlugVST3::getUnitByBus(Vst::MediaType /*type*/, Vst::BusDirection /*dir*/, int32 /*busIndex*/,
                                            int32 /*channel*/, Vst::UnitID& /*unitId*/)
 {
+  Tick_ui();
   return kResultFalse;
 }
 
 tresult PLUGIN_API IPlugVST3::setUnitProgramData(int32 /*listOrUnitId*/, int32 /*programIndex*/, IBStream* /*data*/)
 {
+  Tick_ui();
   return kResultFalse;
 }
