@@ -24,7 +24,11 @@ cmake -G Ninja -S . -B "$build" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DQV_SANITIZE=ON -DQV_BUILD_FUZZERS=ON -DQV_BUILD_TESTS=ON -DQV_BUILD_GRAPHICS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" FuzzSeeds
+if ! cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" FuzzSeeds >"$build/build.log" 2>&1; then
+  tail -n 40 "$build/build.log"
+  echo "run-fuzzers: the build failed (log: $build/build.log)"
+  exit 1
+fi
 
 # The targets keep their product folders here, away from the user's.
 export TMPDIR="$probe_dir"
