@@ -39,7 +39,9 @@ bool HostModule::Load(const std::string& path, std::string& error)
 {
   Unload();
   const std::string so = SharedObjectPath(path);
-  mHandle = dlopen(so.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The module stays mapped after its last dlclose: the libraries it pulls in keep their
+  // caches reachable, so that a leak check at exit reports only what is really lost.
+  mHandle = dlopen(so.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!mHandle)
   {
     const char* message = dlerror();
