@@ -4,7 +4,6 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
 
 #include <cctype>
 #include <cstdint>
@@ -21,7 +20,8 @@ struct IGraphicsX11::X11State
   Window window = 0;
   Window parent = 0;
   Visual* visual = nullptr;
-  cairo_surface_t* windowSurface = nullptr;
+  int depth = 0;
+  GC gc = nullptr;
   Cursor invisibleCursor = 0;
   Cursor resizeCursor = 0;
   bool cursorHidden = false;
@@ -134,6 +134,7 @@ void* IGraphicsX11::PlatformOpenView(void* pParent)
   mX->window = window;
   mX->parent = parent;
   mX->visual = DefaultVisual(display, screen);
+  mX->depth = DefaultDepth(display, screen);
   mX->resizeCursor = XCreateFontCursor(display, XC_bottom_right_corner);
   // A cursor of one transparent pixel hides the pointer.
   char empty = 0;
@@ -168,22 +169,22 @@ void IGraphicsX11::PlatformCloseView()
 bool IGraphicsX11::CreateDrawingSurface(int widthPx, int heightPx)
 {
   DestroyDrawingSurface();
-  if (!mX->display || !IGraphics::CreateDrawingSurface(widthPx, heightPx)) return false;
-  cairo_surface_t* surface = cairo_xlib_surface_create(mX->display, mX->window, mX->visual, widthPx, heightPx);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
-  {
-    cairo_surface_destroy(surface);
-    IGraphics::DestroyDrawingSurface();
-    return false;
-  }
-  mX->windowSurface = surface;
+  if (!mX->display) return false;
+  // The back buffer's pixels go to the window as they are: the window's visual must hold
+  // 8-bit red, green and blue where cairo keeps them, in the machine's byte order.
+  const Visual* v = mX->visual;
+  const bool sameLayout = v->c_class == TrueColor && (mX->depth == 24 || mX->depth == 32) && v->red_mask == 0xFF0000 &&
+                          v->green_mask == 0x00FF00 && v->blue_mask == 0x0000FF &&
+                          ImageByteOrder(mX->display) == LSBFirst;
+  if (!sameLayout || !IGraphics::CreateDrawingSurface(widthPx, heightPx)) return false;
+  mX->gc = XCreateGC(mX->display, mX->window, 0, nullptr);
   return true;
 }
 
 void IGraphicsX11::DestroyDrawingSurface()
 {
-  if (mX->windowSurface) cairo_surface_destroy(mX->windowSurface);
-  mX->windowSurface = nullptr;
+  if (mX->gc) XFreeGC(mX->display, mX->gc);
+  mX->gc = nullptr;
   IGraphics::DestroyDrawingSurface();
 }
 
@@ -198,14 +199,27 @@ void IGraphicsX11::PlatformResize(int widthPx, int heightPx)
 void IGraphicsX11::PresentAreas(const std::vector<IRECT>& areas)
 {
   cairo_surface_t* backBuffer = GetDrawingContext()->backBuffer;
-  if (!mX->windowSurface || !backBuffer || areas.empty()) return;
-  cairo_t* cr = cairo_create(mX->windowSurface);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, backBuffer, 0.0, 0.0);
-  for (const IRECT& a : areas) cairo_rectangle(cr, a.L, a.T, a.W(), a.H());
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(mX->windowSurface);
+  if (!mX->gc || !backBuffer || areas.empty()) return;
+  cairo_surface_flush(backBuffer);
+  const int w = cairo_image_surface_get_width(backBuffer);
+  const int h = cairo_image_surface_get_height(backBuffer);
+  XImage* image = XCreateImage(mX->display, mX->visual, static_cast<unsigned>(mX->depth), ZPixmap, 0,
+                               reinterpret_cast<char*>(cairo_image_surface_get_data(backBuffer)),
+                               static_cast<unsigned>(w), static_cast<unsigned>(h), 32,
+                               cairo_image_surface_get_stride(backBuffer));
+  if (!image) return;
+  const IRECT surface(0.f, 0.f, static_cast<float>(w), static_cast<float>(h));
+  for (const IRECT& area : areas)
+  {
+    const IRECT a = area.Intersect(surface);
+    if (a.Empty()) continue;
+    const int x = static_cast<int>(a.L);
+    const int y = static_cast<int>(a.T);
+    XPutImage(mX->display, mX->window, mX->gc, image, x, y, x, y, static_cast<unsigned>(a.W()), static_cast<unsigned>(a.H()));
+  }
+  // The pixels belong to cairo.
+  image->data = nullptr;
+  XDestroyImage(image);
   XFlush(mX->display);
 }
 

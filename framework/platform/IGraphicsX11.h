@@ -6,8 +6,9 @@
 #include "framework/graphics/IGraphics.h"
 
 // The editor inside a Linux host: a child window of the host's X11 window on a display
-// connection of its own. Drawing goes to an image surface (the back buffer) and changed
-// areas are copied to the window. X11 has no double clicks; the graphics object makes them
+// connection of its own. cairo draws into an image surface (the back buffer) whose changed
+// areas are put into the window. Without a window visual of 8-bit red, green and blue in
+// cairo's layout the drawing context counts as not created. X11 has no double clicks; the graphics object makes them
 // from two presses. Files dropped through XDND arrive as local paths. The window takes the
 // keyboard only while a text entry is open.
 //
