@@ -2,43 +2,8 @@
 // delay change nor the block processing touches the heap.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "MeterTestSupport.h"
-
-namespace
-{
-std::atomic<long> gAllocations{0};
-
-void* CountedAllocation(std::size_t size)
-{
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-  if (void* p = CountedAllocation(size))
-    return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-  if (void* p = CountedAllocation(size))
-    return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace
 {
@@ -51,7 +16,7 @@ TEST(MeterAllocation, ReconfigurationAtTheSameRateAllocatesNothing)
   double* in[2] = {const_cast<double*>(signal.data()), const_cast<double*>(signal.data())};
   double* out[2] = {outL.data(), outR.data()};
 
-  const long before = gAllocations.load();
+  qvtest::StartCountingAllocations();
   MeterSettings s;
   for (int layout : {kMeterLayoutSingle, kMeterLayoutDual})
     for (int mode = kMeterPeak; mode <= kMeterPpmEbu; ++mode)
@@ -67,11 +32,12 @@ TEST(MeterAllocation, ReconfigurationAtTheSameRateAllocatesNothing)
         PaceDisplayRefresh(*rig.state, 512);
       }
   ApplyAudioSetup(*rig.state, s, 48000.0, 2048);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(qvtest::StopCountingAllocations(), 0);
 
   // A new sample rate is where the storage is sized, and the count sees it.
+  qvtest::StartCountingAllocations();
   ApplyAudioSetup(*rig.state, s, 96000.0, 2048);
-  EXPECT_GT(gAllocations.load() - before, 0);
+  EXPECT_GT(qvtest::StopCountingAllocations(), 0);
 }
 
 } // namespace

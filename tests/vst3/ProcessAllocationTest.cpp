@@ -2,54 +2,19 @@
 // blocks run through the real bundle (the module shares this executable's operator new).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "Signals.h"
 #include "VstTestSupport.h"
-
-namespace
-{
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* CountedAlloc(std::size_t size)
-{
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-  if (void* p = CountedAlloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-  if (void* p = CountedAlloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 TEST(ProcessAllocation, TheCounterSeesTheModulesAllocations)
 {
   // Creating an instance allocates inside the module: the counter must see it, or the
   // test below would prove nothing.
-  gAllocations = 0;
-  gCounting = true;
+  qvtest::StartCountingAllocations();
   auto effect = MakeBundleEffect();
-  gCounting = false;
-  EXPECT_GT(gAllocations.load(), 0);
+  EXPECT_GT(qvtest::StopCountingAllocations(), 0);
 }
 
 TEST(ProcessAllocation, BlocksAllocateNothing)
@@ -68,15 +33,13 @@ TEST(ProcessAllocation, BlocksAllocateNothing)
     std::string error;
     ASSERT_TRUE(effect->Prepare(48000.0, kMaxBlock, sampleSize, error)) << error;
     ASSERT_TRUE(effect->Process(in, out, kMaxBlock)); // first block outside the count
-    gAllocations = 0;
-    gCounting = true;
+    qvtest::StartCountingAllocations();
     for (int block = 0; block < 200; ++block)
     {
       effect->QueueChange(preGain, block % 7, (block % 10) / 10.0);
       effect->SetTransport(block % 50 < 25, 120.0);
       effect->Process(in, out, 1 + (block * 37) % kMaxBlock);
     }
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(qvtest::StopCountingAllocations(), 0);
   }
 }

@@ -112,6 +112,9 @@ TEST(State, OnlyWaveLabReadsPastReadErrors)
     ScriptedStream stream(state);
     stream.mErrorOnReads = {1, 2};
     EXPECT_EQ(effect->Component()->setState(&stream), row.answer);
-    if (row.answer == kResultOk) EXPECT_EQ(AllValues(*effect), saved);
+    if (row.answer == kResultOk)
+    {
+      EXPECT_EQ(AllValues(*effect), saved);
+    }
   }
 }
