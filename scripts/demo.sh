@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The demo: the test host prints the classes and parameters of the installed bundle and
-# the level of a built-in test signal that came through it.
+# The demo: the test host loads the installed bundle, prints its factory, classes and
+# parameters, plays two seconds of a -18 dBFS sine through it with a +6 dB pre-gain and
+# prints the level that came through.
 set -euo pipefail
 build="$1"
 bundle="$2"
-"$build/tools/host/qvhost" --bundle "$bundle" --info --params --signal sine --seconds 2 --rate 48000
+"$build/tools/host/qvhost" "$bundle" --host "Quarvel2 demo" --signal sine --seconds 2 --rate 48000 \
+  --set "PreGain Left=6" --set "PreGain Right=6"
