@@ -4,6 +4,8 @@
 #include FT_FREETYPE_H
 #include <cairo-ft.h>
 
+#include <algorithm>
+
 #include "framework/graphics/APIBitmap.h"
 #include "framework/graphics/DrawingContext.h"
 #include "framework/graphics/IGraphics.h"
@@ -14,9 +16,10 @@ namespace
 std::string ScaledFileName(const std::string& name, int scale)
 {
   if (scale <= 1) return name;
-  const size_t dot = name.find_last_of('.');
-  const std::string suffix = "@" + std::to_string(scale) + "x";
-  return dot == std::string::npos ? name + suffix : name.substr(0, dot) + suffix + name.substr(dot);
+  const size_t dot = std::min(name.find_last_of('.'), name.size());
+  std::string scaled(name, 0, dot);
+  scaled.append("@").append(std::to_string(scale)).append("x").append(name, dot, std::string::npos);
+  return scaled;
 }
 
 // One FreeType library for the process: cairo may keep font faces alive in its caches after

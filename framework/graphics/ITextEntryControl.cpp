@@ -24,11 +24,11 @@ constexpr int kKeyShift = 0x40000000;
 int InsertChars(TextEditString* s, int pos, const char32_t* chars, int n)
 {
   if (static_cast<int>(s->chars.size()) + n > s->maxLength) return 0;
-  s->chars.insert(static_cast<size_t>(pos), chars, static_cast<size_t>(n));
+  s->chars.insert(s->chars.begin() + pos, chars, chars + n);
   return 1;
 }
 
-void DeleteChars(TextEditString* s, int pos, int n) { s->chars.erase(static_cast<size_t>(pos), static_cast<size_t>(n)); }
+void DeleteChars(TextEditString* s, int pos, int n) { s->chars.erase(s->chars.begin() + pos, s->chars.begin() + pos + n); }
 } // namespace
 
 #define STB_TEXTEDIT_CHARTYPE char32_t
