@@ -278,8 +278,9 @@ private:
   void DrawTooltip();
   std::vector<IControl*> DrawOrder() const;
   IRECT MeasurePaintedArea(IControl& control);
-  void AddMeasuredArea(const IRECT& deviceArea) const;
-  bool PrepareDraw(const IBlend* pBlend) const;
+  // While measuring, adds the area a drawing would cover and answers false; otherwise sets
+  // the blend's operator and answers whether there is a drawing context.
+  bool ShouldPaint(const IRECT& deviceArea, const IBlend* pBlend) const;
   IBitmap LoadBitmapAtScale(const std::string& name, int nStates, bool framesAreHorizontal, int scale);
 
   IEditorDelegate& mDelegate;

@@ -103,17 +103,17 @@ TextPlacement PlaceText(cairo_t* cr, cairo_font_face_t* face, const IText& text,
 }
 } // namespace
 
-bool IGraphics::PrepareDraw(const IBlend* pBlend) const
+bool IGraphics::ShouldPaint(const IRECT& deviceArea, const IBlend* pBlend) const
 {
+  if (mMeasuring)
+  {
+    // One pixel more on each side for antialiased edges.
+    mMeasuredArea = mMeasuredArea.Union(deviceArea.GetPadded(1.f));
+    return false;
+  }
   if (!mCtx->cr) return false;
   cairo_set_operator(mCtx->cr, OperatorFor(pBlend));
   return true;
-}
-
-void IGraphics::AddMeasuredArea(const IRECT& deviceArea) const
-{
-  // One pixel more on each side for antialiased edges.
-  mMeasuredArea = mMeasuredArea.Union(deviceArea.GetPadded(1.f));
 }
 
 void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame, const IBlend* pBlend)
@@ -134,12 +134,7 @@ void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame
   const IRECT dest = IRECT(bounds.L, bounds.T, bounds.L + std::min(fw, bounds.W()), bounds.T + std::min(fh, bounds.H()))
                        .Intersect(content);
   if (dest.Empty()) return;
-  if (mMeasuring)
-  {
-    AddMeasuredArea(dest.GetScaledPixelAligned(GetTotalScale()));
-    return;
-  }
-  if (!PrepareDraw(pBlend)) return;
+  if (!ShouldPaint(dest.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
   cairo_t* cr = mCtx->cr;
   cairo_save(cr);
   cairo_rectangle(cr, dest.L, dest.T, dest.W(), dest.H());
@@ -164,13 +159,8 @@ void IGraphics::DrawRotatedBitmap(const IBitmap& bitmap, float destCentreX, floa
   // The visible part of the picture, in points, relative to its centre.
   const IRECT content(box.L / s - 0.5f * w, box.T / s - 0.5f * h, box.R / s - 0.5f * w, box.B / s - 0.5f * h);
   const double rad = angle * kPi / 180.0;
-  if (mMeasuring)
-  {
-    AddMeasuredArea(RotatedBox(content.GetTranslated(destCentreX, destCentreY), destCentreX, destCentreY, rad,
-                               GetTotalScale()));
-    return;
-  }
-  if (!PrepareDraw(pBlend)) return;
+  if (!ShouldPaint(RotatedBox(content.GetTranslated(destCentreX, destCentreY), destCentreX, destCentreY, rad,
+                               GetTotalScale()), pBlend)) return;
   cairo_t* cr = mCtx->cr;
   cairo_save(cr);
   cairo_translate(cr, destCentreX, destCentreY);
@@ -186,12 +176,7 @@ void IGraphics::DrawRotatedBitmap(const IBitmap& bitmap, float destCentreX, floa
 void IGraphics::FillRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend)
 {
   if (bounds.W() <= 0.f || bounds.H() <= 0.f) return;
-  if (mMeasuring)
-  {
-    AddMeasuredArea(bounds.GetScaledPixelAligned(GetTotalScale()));
-    return;
-  }
-  if (!PrepareDraw(pBlend)) return;
+  if (!ShouldPaint(bounds.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
   cairo_t* cr = mCtx->cr;
   SetSourceColor(cr, color, pBlend);
   cairo_rectangle(cr, bounds.L, bounds.T, bounds.W(), bounds.H());
@@ -201,12 +186,7 @@ void IGraphics::FillRect(const IColor& color, const IRECT& bounds, const IBlend*
 void IGraphics::FillRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius, const IBlend* pBlend)
 {
   if (bounds.W() <= 0.f || bounds.H() <= 0.f) return;
-  if (mMeasuring)
-  {
-    AddMeasuredArea(bounds.GetScaledPixelAligned(GetTotalScale()));
-    return;
-  }
-  if (!PrepareDraw(pBlend)) return;
+  if (!ShouldPaint(bounds.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
   cairo_t* cr = mCtx->cr;
   const double r = std::clamp(static_cast<double>(cornerRadius), 0.0, 0.5 * std::min(bounds.W(), bounds.H()));
   cairo_new_sub_path(cr);
@@ -222,13 +202,8 @@ void IGraphics::FillRoundRect(const IColor& color, const IRECT& bounds, float co
 void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
                              const IBlend* pBlend)
 {
-  if (mMeasuring)
-  {
-    const IRECT box(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3}));
-    AddMeasuredArea(box.GetScaledPixelAligned(GetTotalScale()));
-    return;
-  }
-  if (!PrepareDraw(pBlend)) return;
+  const IRECT box(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3}));
+  if (!ShouldPaint(box.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
   cairo_t* cr = mCtx->cr;
   cairo_move_to(cr, x1, y1);
   cairo_line_to(cr, x2, y2);
@@ -240,12 +215,7 @@ void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, 
 
 void IGraphics::DrawRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend, float thickness)
 {
-  if (mMeasuring)
-  {
-    AddMeasuredArea(bounds.GetPadded(0.5f * thickness).GetScaledPixelAligned(GetTotalScale()));
-    return;
-  }
-  if (!PrepareDraw(pBlend)) return;
+  if (!ShouldPaint(bounds.GetPadded(0.5f * thickness).GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
   cairo_t* cr = mCtx->cr;
   cairo_set_line_width(cr, thickness);
   cairo_rectangle(cr, bounds.L, bounds.T, bounds.W(), bounds.H());
@@ -256,13 +226,8 @@ void IGraphics::DrawRect(const IColor& color, const IRECT& bounds, const IBlend*
 void IGraphics::DrawLine(const IColor& color, float x1, float y1, float x2, float y2, const IBlend* pBlend,
                          float thickness)
 {
-  if (mMeasuring)
-  {
-    const IRECT box(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
-    AddMeasuredArea(box.GetPadded(0.5f * thickness).GetScaledPixelAligned(GetTotalScale()));
-    return;
-  }
-  if (!PrepareDraw(pBlend)) return;
+  const IRECT box(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  if (!ShouldPaint(box.GetPadded(0.5f * thickness).GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
   cairo_t* cr = mCtx->cr;
   cairo_set_line_width(cr, thickness);
   cairo_move_to(cr, x1, y1);
@@ -294,14 +259,15 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
   cairo_font_face_t* face = mCtx->GetFontFace(text.mFont);
   if (!str || !*str || !face) return;
   const double rad = static_cast<double>(text.mAngle) * kPi / 180.0;
+  // The text's extent is worked out only when it is asked for.
+  IRECT area;
   if (mMeasuring)
   {
     IRECT r = bounds;
     MeasureText(text, str, r);
-    AddMeasuredArea(RotatedBox(r, r.MW(), r.MH(), rad, GetTotalScale()));
-    return;
+    area = RotatedBox(r, r.MW(), r.MH(), rad, GetTotalScale());
   }
-  if (!PrepareDraw(pBlend)) return;
+  if (!ShouldPaint(area, pBlend)) return;
   std::string buffer;
   str = ValidUtf8(str, buffer);
   cairo_t* cr = mCtx->cr;

@@ -54,28 +54,22 @@ IKeyPress TranslateKey(XKeyEvent& event)
   key.S = (event.state & ShiftMask) != 0;
   key.C = (event.state & ControlMask) != 0;
   key.A = (event.state & Mod1Mask) != 0;
-  switch (sym)
+  static constexpr struct
   {
-    case XK_BackSpace: key.VK = kVK_BACK; return key;
-    case XK_Tab: key.VK = kVK_TAB; return key;
-    case XK_Return:
-    case XK_KP_Enter: key.VK = kVK_RETURN; return key;
-    case XK_Escape: key.VK = kVK_ESCAPE; return key;
-    case XK_Left:
-    case XK_KP_Left: key.VK = kVK_LEFT; return key;
-    case XK_Right:
-    case XK_KP_Right: key.VK = kVK_RIGHT; return key;
-    case XK_Up:
-    case XK_KP_Up: key.VK = kVK_UP; return key;
-    case XK_Down:
-    case XK_KP_Down: key.VK = kVK_DOWN; return key;
-    case XK_Home:
-    case XK_KP_Home: key.VK = kVK_HOME; return key;
-    case XK_End:
-    case XK_KP_End: key.VK = kVK_END; return key;
-    case XK_Delete:
-    case XK_KP_Delete: key.VK = kVK_DELETE; return key;
-    default: break;
+    KeySym sym;
+    int vk;
+  } kKeys[] = {
+    {XK_BackSpace, kVK_BACK}, {XK_Tab, kVK_TAB},       {XK_Return, kVK_RETURN},     {XK_KP_Enter, kVK_RETURN},
+    {XK_Escape, kVK_ESCAPE},  {XK_Left, kVK_LEFT},     {XK_KP_Left, kVK_LEFT},      {XK_Right, kVK_RIGHT},
+    {XK_KP_Right, kVK_RIGHT}, {XK_Up, kVK_UP},         {XK_KP_Up, kVK_UP},          {XK_Down, kVK_DOWN},
+    {XK_KP_Down, kVK_DOWN},   {XK_Home, kVK_HOME},     {XK_KP_Home, kVK_HOME},      {XK_End, kVK_END},
+    {XK_KP_End, kVK_END},     {XK_Delete, kVK_DELETE}, {XK_KP_Delete, kVK_DELETE},
+  };
+  for (const auto& k : kKeys)
+  {
+    if (k.sym != sym) continue;
+    key.VK = k.vk;
+    return key;
   }
   // Latin-1 key symbols are their code points; others carry the code point in the low bits.
   char32_t cp = 0;

@@ -119,7 +119,9 @@ tresult PLUGIN_API PlugView::onKeyUp(char16 key, int16 keyCode, int16 modifiers)
 
 void PlugView::CurrentSize(ViewRect& rect)
 {
-  // The editor object knows its size; it may be made before the view is attached.
+  // The editor object knows its size. Before the view is attached one is made only to ask
+  // it, so that the editor opened later reflects the plug-in's state at that time.
+  const bool temporary = !Plug().GetEditorGraphics();
   IEditorGraphics* graphics = Plug().HasUI() ? Plug().CreateGraphics() : nullptr;
   int w = 0;
   int h = 0;
@@ -128,6 +130,7 @@ void PlugView::CurrentSize(ViewRect& rect)
     graphics->SetScreenScale(mContentScale);
     w = graphics->WindowWidthPx();
     h = graphics->WindowHeightPx();
+    if (temporary) Plug().CloseWindow();
   }
   else
   {

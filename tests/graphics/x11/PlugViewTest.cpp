@@ -21,6 +21,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 using namespace Steinberg;
 
@@ -460,6 +461,22 @@ TEST_F(PlugViewTest, HostKeysReachAnOpenTextEntry)
   EXPECT_STREQ(label->GetStr(), "Kick");
   // With no entry open the editor leaves the key to the host.
   EXPECT_EQ(view->onKeyDown(u'x', 0, 0), kResultFalse);
+
+  // Keys typed into the editor's own window while an entry is open.
+  Click(w, 50, 90, 5000);
+  for (KeySym sym : {static_cast<KeySym>(XK_q), static_cast<KeySym>(XK_2), static_cast<KeySym>(XK_Return)})
+  {
+    XEvent e{};
+    e.xkey.type = KeyPress;
+    e.xkey.display = mDisplay;
+    e.xkey.window = w;
+    e.xkey.root = DefaultRootWindow(mDisplay);
+    e.xkey.keycode = XKeysymToKeycode(mDisplay, sym);
+    e.xkey.same_screen = True;
+    XSendEvent(mDisplay, w, False, KeyPressMask, &e);
+  }
+  Run(2);
+  EXPECT_STREQ(label->GetStr(), "q2");
   view->removed();
   view->release();
 }
