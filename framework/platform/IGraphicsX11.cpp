@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 
 #include "framework/graphics/DrawingContext.h"
@@ -236,11 +237,11 @@ void IGraphicsX11::HideMouseCursor(bool hide, bool lock)
     XDefineCursor(mX->display, mX->window, mX->invisibleCursor);
     if (lock)
     {
-      Window root = 0, child = 0;
-      int rootX = 0, rootY = 0;
-      unsigned int mask = 0;
-      mX->cursorLocked = XQueryPointer(mX->display, mX->window, &root, &child, &rootX, &rootY, &mX->lockX,
-                                       &mX->lockY, &mask) != 0;
+      // Where the pointer was last seen by the editor (the press that hides it).
+      const float s = GetTotalScale();
+      mX->lockX = static_cast<int>(std::lround(GetMouseX() * s));
+      mX->lockY = static_cast<int>(std::lround(GetMouseY() * s));
+      mX->cursorLocked = true;
     }
   }
   else if (!hide && mX->cursorHidden)
@@ -378,9 +379,17 @@ void IGraphicsX11::HandleEvent(void* pEvent)
       break;
     }
     case FocusOut:
-      // The host took the keyboard back: an unfinished entry is cancelled.
-      if (event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyInferior) CancelTextEntry();
+    {
+      // The host took the keyboard back: an unfinished entry is cancelled. Focus moving
+      // inside the window, or away from the window that merely holds the pointer, is not that.
+      const XFocusChangeEvent& e = event.xfocus;
+      if (e.mode != NotifyNormal || e.detail == NotifyInferior || e.detail == NotifyPointer) break;
+      Window focus = 0;
+      int revert = 0;
+      XGetInputFocus(mX->display, &focus, &revert);
+      if (focus != mX->window) CancelTextEntry();
       break;
+    }
     case ClientMessage: mX->dnd.HandleClientMessage(event.xclient); break;
     case SelectionNotify:
     {

@@ -403,6 +403,34 @@ TEST_F(PlugViewTest, FollowsAClickAndTheWheel)
   view->release();
 }
 
+TEST_F(PlugViewTest, DragsAKnobWithThePointerHiddenInPlace)
+{
+  IPlugView* view = Attach();
+  ASSERT_NE(view, nullptr);
+  const Window w = Children().at(0);
+  SendButton(w, ButtonPress, Button1, 80, 30, 1000);
+  Run(1);
+  EXPECT_TRUE(mPlug->GetUI()->IsCursorHidden());
+  // 20 pixels up over a knob 40 high, gearing 4: an eighth of the range.
+  XEvent e{};
+  e.xmotion.type = MotionNotify;
+  e.xmotion.display = mDisplay;
+  e.xmotion.window = w;
+  e.xmotion.root = DefaultRootWindow(mDisplay);
+  e.xmotion.x = 80;
+  e.xmotion.y = 10;
+  e.xmotion.state = Button1Mask;
+  e.xmotion.same_screen = True;
+  XSendEvent(mDisplay, w, False, PointerMotionMask, &e);
+  Run(2);
+  EXPECT_NEAR(mPlug->GetParam(0)->GetNormalized(), 0.625, 1e-9);
+  SendButton(w, ButtonRelease, Button1, 80, 30, 1100, Button1Mask);
+  Run(1);
+  EXPECT_FALSE(mPlug->GetUI()->IsCursorHidden());
+  view->removed();
+  view->release();
+}
+
 TEST_F(PlugViewTest, ResizesThroughTheHostsFrame)
 {
   IPlugView* view = Attach();
@@ -476,6 +504,14 @@ TEST_F(PlugViewTest, HostKeysReachAnOpenTextEntry)
     XSendEvent(mDisplay, w, False, KeyPressMask, &e);
   }
   Run(2);
+  EXPECT_STREQ(label->GetStr(), "q2");
+
+  // The host takes the keyboard back while the entry is open: the entry is cancelled.
+  Click(w, 50, 90, 9000);
+  ASSERT_EQ(mPlug->GetUI()->GetControlInTextEntry(), label);
+  XSetInputFocus(mDisplay, mParent, RevertToParent, CurrentTime);
+  Run(2);
+  EXPECT_EQ(mPlug->GetUI()->GetControlInTextEntry(), nullptr);
   EXPECT_STREQ(label->GetStr(), "q2");
   view->removed();
   view->release();
