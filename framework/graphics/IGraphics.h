@@ -256,7 +256,8 @@ protected:
   // The in-editor path entry that stands in for a file dialog.
   void OpenPathEntry(const std::string& folder, EFileAction action, const std::string& ext,
                      IFileDialogCompletionHandlerFunc completion);
-  // The back buffer: device-pixel ARGB, premultiplied; null without a drawing context.
+  // The cairo state; its back buffer (device-pixel ARGB, premultiplied) is null without a
+  // drawing context.
   DrawingContext* GetDrawingContext() const { return mCtx.get(); }
 
 private:
