@@ -64,6 +64,8 @@ tresult PLUGIN_API PlugView::isPlatformTypeSupported(FIDString type)
 tresult PLUGIN_API PlugView::attached(void* parent, FIDString type)
 {
   if (isPlatformTypeSupported(type) != kResultTrue || mAttached || !Plug().HasUI()) return kResultFalse;
+  // One editor per instance: another view of it holds the open one.
+  if (IEditorGraphics* open = Plug().GetEditorGraphics(); open && open->IsWindowOpen()) return kResultFalse;
   if (IEditorGraphics* graphics = Plug().CreateGraphics()) graphics->SetScreenScale(mContentScale);
   if (!Plug().OpenWindow(parent))
   {

@@ -317,6 +317,22 @@ TEST_F(PlugViewTest, AcceptsOnlyTheX11EmbedPlatformType)
   EXPECT_EQ(mAdapter->createView("other view"), nullptr);
 }
 
+TEST_F(PlugViewTest, ASecondViewCannotTakeTheOpenEditor)
+{
+  IPlugView* first = Attach();
+  ASSERT_NE(first, nullptr);
+  IPlugView* second = mAdapter->createView(Vst::ViewType::kEditor);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->attached(reinterpret_cast<void*>(mParent), kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_EQ(second->removed(), kResultFalse);
+  second->release();
+  Run(1);
+  EXPECT_EQ(Children().size(), 1u);
+  EXPECT_NE(mPlug->GetUI(), nullptr);
+  first->removed();
+  first->release();
+}
+
 TEST_F(PlugViewTest, IsRefusedWhileThePluginHasNoEditor)
 {
   mPlug->SetHasUI(false);
