@@ -7,34 +7,8 @@
 #include <vector>
 
 #include "core/Quarvel2.h"
+#include "support/RecordingHost.h"
 
-// Records what the plug-in tells the host.
-struct RecordingHost : IPlugAPIHost
-{
-  struct Event
-  {
-    char kind; // 'b' begin, 'p' perform, 'e' end
-    int paramIdx;
-    double value;
-  };
-  std::vector<Event> events;
-
-  void BeginInformHostOfParamChange(int paramIdx) override { events.push_back({'b', paramIdx, 0.0}); }
-  void InformHostOfParamChange(int paramIdx, double normalizedValue) override
-  {
-    events.push_back({'p', paramIdx, normalizedValue});
-  }
-  void EndInformHostOfParamChange(int paramIdx) override { events.push_back({'e', paramIdx, 0.0}); }
-  bool EditorResizeFromDelegate(int, int) override { return false; }
-
-  std::string KindsFor(int paramIdx) const
-  {
-    std::string kinds;
-    for (const Event& e : events)
-      if (e.paramIdx == paramIdx) kinds += e.kind;
-    return kinds;
-  }
-};
 
 // A fresh plug-in, initialised as a host's initialize would: every parameter through the
 // handler with kReset.

@@ -1,5 +1,6 @@
 #include "PresetTestSupport.h"
 #include "presets/StateChunk.h"
+#include "support/RecordingHost.h"
 
 namespace
 {
@@ -114,20 +115,13 @@ TEST_F(PresetBankTest, MenuRecallChangesOnlyTheMeterModeAndReferenceLevels)
 
 TEST_F(PresetBankTest, ResetToDefaultSetsEveryParameterAndTellsTheHost)
 {
-  struct Host : IPlugAPIHost
-  {
-    int performed = 0;
-    void BeginInformHostOfParamChange(int) override {}
-    void InformHostOfParamChange(int, double) override { ++performed; }
-    void EndInformHostOfParamChange(int) override {}
-    bool EditorResizeFromDelegate(int, int) override { return false; }
-  } host;
+  RecordingHost host;
   plug->SetAPIHost(&host);
   SetNonDefaults(*plug);
   Recall(plug->mPresetBank.mDefaultPreset, false);
   for (int i = 0; i < kNumParams; ++i) EXPECT_EQ(Value(i), plug->GetParam(i)->GetDefault()) << plug->GetParam(i)->GetName();
   EXPECT_EQ(plug->GetTrackLabel(), "Overheads");
-  EXPECT_EQ(host.performed, kNumParams);
+  EXPECT_EQ(host.Count('p'), kNumParams);
   EXPECT_EQ(plug->mGuiScale, 1.0); // the mirrors followed
 }
 

@@ -6,6 +6,7 @@
 #include "PresetTestSupport.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetFileIO.h"
+#include "support/RecordingHost.h"
 
 namespace
 {
@@ -32,14 +33,7 @@ protected:
                                                false, nullptr);
   }
 
-  struct Host : IPlugAPIHost
-  {
-    int performed = 0;
-    void BeginInformHostOfParamChange(int) override {}
-    void InformHostOfParamChange(int, double) override { ++performed; }
-    void EndInformHostOfParamChange(int) override {}
-    bool EditorResizeFromDelegate(int, int) override { return false; }
-  } host;
+  RecordingHost host;
   std::unique_ptr<Quarvel2> plug;
 };
 
@@ -79,7 +73,7 @@ TEST_F(PresetFilesTest, LoadResetsTheFilterParametersFirstAndTakesTheFilesName)
   EXPECT_EQ(Value(kDelay), 42.0);
   EXPECT_EQ(plug->mMeterMode.load(), kModeRMS); // the handler saw the recall
   EXPECT_STREQ(plug->GetPresetName(0), "Partial \"Mix\"");
-  EXPECT_EQ(host.performed, kNumParams);
+  EXPECT_EQ(host.Count('p'), kNumParams);
 
   // The next state written for the host names the preset.
   IByteChunk chunk;
@@ -136,7 +130,7 @@ TEST_F(PresetFilesTest, FilesThatFailToLoadChangeNothing)
     EXPECT_FALSE(Load(path)) << path;
     EXPECT_EQ(PlugSnapshot::Of(*plug), before);
   }
-  EXPECT_EQ(host.performed, 0);
+  EXPECT_EQ(host.Count('p'), 0);
 }
 
 TEST_F(PresetFilesTest, AFailedSaveLeavesTheOldFileAndNoOtherFile)
