@@ -220,3 +220,29 @@ TEST(Audio, InterfacesMayBeReleasedInAnyOrder)
     for (int i = 0; i < 4; ++i) held[order[i]]->release();
   }
 }
+
+// The block's automation is applied before its audio: a pre-gain change queued at any offset
+// inside a block acts on every frame of that block, and the linked right pre-gain stays put
+// (the host's automation never links).
+TEST(Audio, AutomationInsideABlockActsOnThatWholeBlock)
+{
+  auto effect = MakeBundleEffect();
+  std::string error;
+  ASSERT_TRUE(effect->Prepare(kSampleRate, 512, Vst::kSample64, error)) << error;
+  const Ids ids = FindIds(*effect);
+  const auto input = qvhost::GenerateSignal(qvhost::SignalKind::kSine, kSampleRate, 512, 2, 1000.0, 0.25);
+  qvhost::PlanarAudio output(2, std::vector<double>(512, 0.0));
+  const double* in[2] = {input[0].data(), input[1].data()};
+  double* out[2] = {output[0].data(), output[1].data()};
+
+  ASSERT_TRUE(effect->Process(in, out, 512));
+  effect->QueueChange(ids.preGainLeft, 300, (6.0 + 36.0) / 72.0); // +6 dB at frame 300
+  ASSERT_TRUE(effect->Process(in, out, 512));
+
+  const double gain = std::pow(10.0, 6.0 / 20.0);
+  for (int i : {0, 299, 300, 511})
+  {
+    EXPECT_NEAR(output[0][i], input[0][i] * gain, 1e-12) << i;
+    EXPECT_EQ(output[1][i], input[1][i]) << i;
+  }
+}
