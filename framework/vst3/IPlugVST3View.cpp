@@ -8,6 +8,8 @@
 Steinberg::IPlugView* PLUGIN_API IPlugVST3::createView(Steinberg::FIDString name)
 {
   Tick_ui();
-  if (!name || std::strcmp(name, Steinberg::Vst::ViewType::kEditor) != 0 || !mPlug->HasUI()) return nullptr;
+  if (!name || std::strcmp(name, Steinberg::Vst::ViewType::kEditor) != 0) return nullptr;
+  // No view while the plug-in has no editor to put in it.
+  if (!mPlug->HasUI() || !mPlug->mMakeGraphicsFunc) return nullptr;
   return new PlugView(*this);
 }
