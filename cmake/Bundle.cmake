@@ -37,7 +37,7 @@ endfunction()
 
 if(TARGET qv_core)
   set(_qv_bundle_libs qv_core)
-  foreach(_lib qv_graphics qv_editor qv_controls)
+  foreach(_lib qv_graphics qv_editor qv_controls qv_info)
     if(TARGET ${_lib})
       list(APPEND _qv_bundle_libs ${_lib})
     endif()
