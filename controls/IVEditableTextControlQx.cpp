@@ -1,0 +1,23 @@
+#include "controls/IVEditableTextControlQx.h"
+
+#include "controls/ControlCommand.h"
+#include "framework/graphics/IGraphics.h"
+
+IVEditableTextControlQx::IVEditableTextControlQx(const IRECT& bounds, const char* str, const IText& text,
+                                                 const IColor& BGColor, bool fitToText, int commandIdx)
+  : ITextControl(bounds, str, text, BGColor, fitToText), mCommandIndex(commandIdx)
+{
+  mIgnoreMouse = false;
+}
+
+void IVEditableTextControlQx::OnMouseDown(float, float, const IMouseMod&)
+{
+  if (IGraphics* g = GetUI()) g->CreateTextEntry(*this, mText, mRECT, mStr.c_str(), 0);
+}
+
+void IVEditableTextControlQx::OnTextEntryCompletion(const char* str, int)
+{
+  ITextControl::SetStr(str ? str : "");
+  SendControlCommand(*this, mCommandIndex);
+  SetDirty(true);
+}
