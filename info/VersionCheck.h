@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "presets/PlugPaths.h"
+
+// The online version check: asks the maker's version service which version of the product
+// is current and compares it with the plug-in's own. Synchronous, main thread only; each
+// check initialises and cleans up the transfer library itself and keeps nothing between
+// checks but the holder's mUpdateReply and mUpdateStatus.
+
+inline constexpr const char* kUpdateCheckTitle = "Check for update";
+
+// Results of a check (FetchAndCompareVersion) and the texts of the manual check's message.
+enum EUpdateCheckCode
+{
+  kUpdateNoHandle = -1,        // no transfer handle could be created
+  kUpdateServiceUnavailable = 0, // no connection, time-out, TLS or protocol error
+  kUpdateProductNotFound = 1,  // the reply does not begin with a version number
+  kUpdateVersionError = 2,     // the plug-in's own version text is not a version number
+  kUpdateUpToDate = 3,
+  kUpdateAvailable = 4,
+  kUpdateOlderAvailable = 5
+};
+
+// Bounds of one transfer. The defaults are the plug-in's; tests shorten the times.
+struct UpdateCheckLimits
+{
+  // No connection within this time fails the check.
+  long connectTimeoutMs = 25000;
+  // The whole transfer, connection included: the host's user interface stands still while
+  // it runs, so a server that accepts and then stalls must not hold it for ever.
+  long transferTimeoutMs = 30000;
+  // The reply is read up to this many bytes; the version number is at its start.
+  size_t maxReplyBytes = 1024;
+};
+
+// The key that names the product to the service.
+std::string MapVersionCheckProductName(const std::string& productName);
+
+// base + "/versioncheck?productname=" + the key, percent-encoded where a query needs it.
+std::string VersionCheckAddress(const char* baseAddress, const std::string& productKey);
+
+// The number "%d.%d.%d" at the start of the text stands for, (major * 100 + minor) * 100 +
+// patch; false when the text does not start with three dot-separated integers that fit an int.
+bool ParseVersionNumber(const char* text, long long& number);
+
+// Compares a reply's version with the local version text: kUpdateProductNotFound,
+// kUpdateVersionError, kUpdateUpToDate, kUpdateAvailable or kUpdateOlderAvailable.
+int CompareVersionReply(const std::string& reply, const char* localVersion);
+
+// Where the body callback keeps the reply. Its room is reserved before the transfer, so the
+// callback never allocates.
+struct ReplyBuffer
+{
+  std::string text;
+  size_t limit = 0;
+  bool full = false; // the limit was reached and the transfer ended there
+};
+
+// The body callback given to the transfer library: appends the bytes to the ReplyBuffer
+// passed as userData up to its limit, and ends the transfer once the limit is reached.
+size_t AppendReplyText(char* data, size_t itemSize, size_t itemCount, void* userData);
+
+// Fetches the address and compares the reply with the local version (EUpdateCheckCode).
+// Writes the transfer library's text for the result into holder.mUpdateReply and its result
+// code into status; status is left alone when no transfer could be started.
+int FetchAndCompareVersion(const char* localVersion, const char* address, IMPlugPaths& holder, int& status,
+                           const UpdateCheckLimits& limits = {});
+
+// One whole check as both the automatic and the manual check run it: the address from the
+// base and the product key, the holder's reply and status reset, the fetch. Returns the code.
+int RunVersionCheck(IMPlugPaths& holder, const char* baseAddress, const std::string& productKey,
+                    const char* localVersion, const UpdateCheckLimits& limits = {});
+
+// The message the manual check shows for a code.
+const char* UpdateCheckMessage(int code);
