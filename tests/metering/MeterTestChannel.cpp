@@ -54,6 +54,39 @@ TEST(MeterKWeighting, MatchesTheBs1770CoefficientsAt48kHz)
   EXPECT_NEAR(gainDb, 0.691, 0.002);
 }
 
+// The filter is designed anew for every sample rate. Its response must stay that of the
+// published 48 kHz filter: the bilinear designs differ only by frequency warping, a few
+// thousandths of a dB up to 12 kHz at the rates a host offers.
+TEST(MeterKWeighting, OtherSampleRatesKeepTheResponseOfThePublished48kHzFilter)
+{
+  KWeightingStage shelf48, highPass48;
+  shelf48.b0 = 1.53512485958697;
+  shelf48.b1 = -2.69169618940638;
+  shelf48.b2 = 1.19839281085285;
+  shelf48.a1 = -1.69065929318241;
+  shelf48.a2 = 0.73248077421585;
+  highPass48.b0 = 1.0;
+  highPass48.b1 = -2.0;
+  highPass48.b2 = 1.0;
+  highPass48.a1 = -1.99004745483398;
+  highPass48.a2 = 0.99007225036621;
+  const double frequencies[] = {10, 20, 38, 60, 100, 300, 997, 1500, 1682, 2500, 5000, 8000, 12000};
+  for (double sampleRate : {32000.0, 44100.0, 88200.0, 96000.0, 192000.0})
+  {
+    auto ch = std::make_unique<MeterChannel>();
+    ConfigureMeterChannel(*ch, kChannelLoudnessLong, 3.0, 0, 0, 0, 0, sampleRate, 0);
+    for (double f : frequencies)
+    {
+      SCOPED_TRACE(testing::Message() << sampleRate << " Hz, at " << f << " Hz");
+      const double reference = Db(std::abs(Response(shelf48, f, 48000.0) * Response(highPass48, f, 48000.0)));
+      EXPECT_NEAR(Db(std::abs(Response(ch->shelfA, f, sampleRate) * Response(ch->highPassA, f, sampleRate))),
+                  reference, 0.02);
+      EXPECT_NEAR(Db(std::abs(Response(ch->shelfB, f, sampleRate) * Response(ch->highPassB, f, sampleRate))),
+                  reference, 0.02);
+    }
+  }
+}
+
 TEST(MeterKWeighting, LoudnessOfA997HzSineOnceTheWindowHasFilled)
 {
   struct Case
@@ -61,21 +94,26 @@ TEST(MeterKWeighting, LoudnessOfA997HzSineOnceTheWindowHasFilled)
     int type;
     double window;
     bool bothInputs;
+    double sampleRate;
     double expectedLufs;
   };
-  // A full-scale 997 Hz sine reads -3.01 LUFS in one channel and 0.00 in two (BS.1770).
+  // A full-scale 997 Hz sine reads -3.01 LUFS in one channel and 0.00 in two (BS.1770), at
+  // any sample rate.
   const Case cases[] = {
-    {kChannelLoudnessShort, 0.3, false, -3.01},
-    {kChannelLoudnessShort, 0.3, true, 0.0},
-    {kChannelLoudnessLong, 3.0, false, -3.01},
-    {kChannelLoudnessLong, 3.0, true, 0.0},
+    {kChannelLoudnessShort, 0.3, false, 48000.0, -3.01},
+    {kChannelLoudnessShort, 0.3, true, 48000.0, 0.0},
+    {kChannelLoudnessLong, 3.0, false, 48000.0, -3.01},
+    {kChannelLoudnessLong, 3.0, true, 48000.0, 0.0},
+    {kChannelLoudnessShort, 0.3, false, 44100.0, -3.01},
+    {kChannelLoudnessShort, 0.3, true, 96000.0, 0.0},
   };
   for (const Case& c : cases)
   {
-    SCOPED_TRACE(testing::Message() << "type " << c.type << (c.bothInputs ? " both" : " one"));
+    SCOPED_TRACE(testing::Message() << "type " << c.type << (c.bothInputs ? " both" : " one") << " at "
+                                    << c.sampleRate);
     auto ch = std::make_unique<MeterChannel>();
-    ConfigureMeterChannel(*ch, c.type, c.window, 0, 0, 0, 0, 48000.0, 0);
-    const auto sine = Sine(997.0, 1.0, c.window + 0.2);
+    ConfigureMeterChannel(*ch, c.type, c.window, 0, 0, 0, 0, c.sampleRate, 0);
+    const auto sine = Sine(997.0, 1.0, c.window + 0.2, c.sampleRate);
     for (double x : sine)
       ProcessMeterSample(*ch, kProcessingStereo, x, c.bothInputs ? x : 0.0);
     EXPECT_NEAR(Db(ch->needleOut.load()), c.expectedLufs, 0.01);
