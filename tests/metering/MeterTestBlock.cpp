@@ -251,39 +251,89 @@ TEST(MeterEnvelopes, HoldThenReleaseTiming)
   }
 }
 
-// The LED's threshold: the reference level (12 dB above "RefLevel PPM" in the PPM modes) or,
-// in "Digital peak", the "OL LED level" against the gained samples.
-TEST(MeterEnvelopes, OverloadLedThresholds)
+// "Meter 0": the LED lights once the displayed level passes the reference level of the meter
+// mode (12 dB above the chosen level in the PPM modes, 0 dB for a mode out of range). The six
+// reference levels are set apart, so that a mode reading another mode's level shows. Each mode
+// gets a sine just above and just below the amplitude at which it displays its reference.
+TEST(MeterEnvelopes, OverloadLedLightsAtTheReferenceLevelOfTheMeterMode)
 {
   struct Case
   {
-    int meterMode, ledMode;
-    double ledLevel, refLevel, amplitudeDb;
+    const char* what;
+    int meterMode;
+    double frequency, seconds;
+    double referenceDb;
+    double displayedOverAmplitudeDb; // a steady sine's displayed level against its crest
+    double marginDb;
+  };
+  // RMS: -3.01 dB; loudness of a 997 Hz sine in both inputs: its crest (BS.1770); VU: its
+  // crest, after an overshoot of about 0.1 dB (IEC 60268-17); the programme-peak integrators
+  // settle 0.125 dB above a 5 kHz sine's crest.
+  const Case cases[] = {
+    {"Peak", kMeterPeak, 1000, 0.05, -2.0, 0.0, 0.1},
+    {"RMS", kMeterRms, 1000, 0.7, -8.0, -3.0103, 0.1},
+    {"RMS+3dB", kMeterRmsPlus3, 1000, 0.7, -8.0, -0.0103, 0.1},
+    {"EBU ML", kMeterEbuMomentary, 997, 0.4, -14.0, 0.0, 0.1},
+    {"EBU SL", kMeterEbuShortTerm, 997, 3.1, -14.0, 0.0, 0.1},
+    {"VU", kMeterVU, 1000, 1.0, -5.0, 0.0, 0.2},
+    {"PPM BBC", kMeterPpmBbc, 5000, 0.5, -18.0 + 12.0, 0.125, 0.1},
+    {"PPM EBU", kMeterPpmEbu, 5000, 0.5, -29.0 + 12.0, 0.125, 0.1},
+    {"out of range", 8, 1000, 0.05, 0.0, 0.0, 0.1},
+  };
+  for (const Case& c : cases)
+    for (double marginDb : {c.marginDb, -c.marginDb})
+    {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << marginDb << " dB");
+      MeterSettings s = Settings(c.meterMode);
+      s.mOLLedMode = kLedMeterZero;
+      s.mRefLevelPeak = -2.0;
+      s.mRefLevelRMS = -8.0;
+      s.mRefLevelEBU = -14.0;
+      s.mRefLevelVU = -5.0;
+      s.mRefLevelPPM = -18.0;
+      s.mRefLevelEBUPPM = -29.0;
+      MeterRig rig(s);
+      const double amplitudeDb = c.referenceDb - c.displayedOverAmplitudeDb + marginDb;
+      rig.Run(Sine(c.frequency, std::pow(10.0, amplitudeDb / 20.0), c.seconds));
+      EXPECT_EQ(rig.state->mOverloadLeds[0].value.load(), marginDb > 0 ? 1.0 : 0.0);
+    }
+}
+
+// "Digital peak": the "OL LED level" against the gained samples, whatever the meter reads.
+TEST(MeterEnvelopes, DigitalPeakLedComparesTheGainedSamples)
+{
+  struct Case
+  {
+    int layout;
+    double preGainDb, ledLevel, amplitudeDb;
     bool lit;
   };
-  // The PPM reads a steady 5 kHz sine 0.125 dB above its crest.
   const Case cases[] = {
-    {kMeterPpmBbc, kLedMeterZero, 0.0, -18.0, -6.125 + 0.2, true},
-    {kMeterPpmBbc, kLedMeterZero, 0.0, -18.0, -6.125 - 0.2, false},
-    {kMeterPpmEbu, kLedMeterZero, 0.0, -18.0, -6.125 + 0.2, true},
-    {kMeterPpmEbu, kLedMeterZero, 0.0, -18.0, -6.125 - 0.2, false},
-    {kMeterPeak, kLedMeterZero, 0.0, -3.0, -2.9, true},
-    {kMeterPeak, kLedMeterZero, 0.0, -3.0, -3.1, false},
-    {kMeterPpmBbc, kLedDigitalPeak, -6.0, -18.0, -5.9, true},
-    {kMeterPpmBbc, kLedDigitalPeak, -6.0, -18.0, -6.1, false},
+    {kMeterLayoutSingle, 0.0, -6.0, -5.9, true},
+    {kMeterLayoutSingle, 0.0, -6.0, -6.1, false},
+    {kMeterLayoutSingle, 3.0, -6.0, -8.9, true},
+    {kMeterLayoutSingle, 3.0, -6.0, -9.1, false},
+    {kMeterLayoutDual, 0.0, -6.0, -5.9, true},
+    {kMeterLayoutDual, 0.0, -6.0, -6.1, false},
+    {kMeterLayoutDual, -3.0, -6.0, -2.9, true},
+    {kMeterLayoutDual, -3.0, -6.0, -3.1, false},
   };
   for (const Case& c : cases)
   {
-    SCOPED_TRACE(testing::Message() << "mode " << c.meterMode << " led " << c.ledMode << " at " << c.amplitudeDb);
-    MeterSettings s = Settings(c.meterMode);
-    s.mOLLedMode = c.ledMode;
+    SCOPED_TRACE(testing::Message() << "layout " << c.layout << ", gain " << c.preGainDb << ", at "
+                                    << c.amplitudeDb);
+    MeterSettings s = Settings(kMeterPpmBbc, c.layout);
+    s.mOLLedMode = kLedDigitalPeak;
     s.mOLLedLevel = c.ledLevel;
-    s.mRefLevelPeak = c.refLevel;
-    s.mRefLevelPPM = c.refLevel;
-    s.mRefLevelEBUPPM = c.refLevel;
+    s.mPreGainLeft = s.mPreGainRight = c.preGainDb;
+    s.mRefLevelPPM = -40.0; // the PPM reading is far above its reference either way
     MeterRig rig(s);
-    rig.Run(Sine(5000.0, std::pow(10.0, c.amplitudeDb / 20.0), 0.5));
+    rig.Run(Sine(1000.0, std::pow(10.0, c.amplitudeDb / 20.0), 0.1));
     EXPECT_EQ(rig.state->mOverloadLeds[0].value.load(), c.lit ? 1.0 : 0.0);
+    if (c.layout == kMeterLayoutDual)
+    {
+      EXPECT_EQ(rig.state->mOverloadLeds[1].value.load(), c.lit ? 1.0 : 0.0);
+    }
   }
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 #include "MeterTestSupport.h"
+#include "metering/MeterSample.h"
 
 namespace
 {
@@ -68,6 +70,80 @@ TEST(MeterModes, SteadyStepAndBurstReadings)
     Append(signal, Constant(kFloor, c.offSeconds));
     rig.Run(signal);
     EXPECT_NEAR(Db(c.readMax ? rig.MaxReading() : rig.Reading()), c.expectedDb, c.toleranceDb);
+  }
+}
+
+// In the dual layout each channel measures one input at that input's own level, whichever
+// way its type combines two inputs: a full-scale sine in the left input reads what one
+// channel of it reads (RMS 1/sqrt(2), the BS.1770 loudness of one channel), and the same sine
+// 6.02 dB lower in the right input reads 6.02 dB lower on channel B.
+TEST(MeterModes, DualLayoutChannelsReadEachInputAtItsOwnLevel)
+{
+  struct Case
+  {
+    const char* what;
+    int mode;
+    double frequency;
+    double seconds;
+    double expectedDb; // channel A, displayed level
+    double toleranceDb;
+  };
+  const Case cases[] = {
+    {"Peak", kMeterPeak, 1000, 0.05, 0.0, 1e-6},
+    {"RMS", kMeterRms, 1000, 0.7, -3.0103, 0.001},
+    {"RMS+3dB", kMeterRmsPlus3, 1000, 0.7, -0.0103, 0.001},
+    {"EBU ML", kMeterEbuMomentary, 997, 0.4, -3.01, 0.02},
+    {"EBU SL", kMeterEbuShortTerm, 997, 3.1, -3.01, 0.02},
+    {"VU", kMeterVU, 1000, 2.0, 0.0, 0.01},
+    {"PPM BBC", kMeterPpmBbc, 5000, 1.0, 0.125, 0.02},
+    {"PPM EBU", kMeterPpmEbu, 5000, 1.0, 0.125, 0.02},
+    {"a mode out of range measures as Peak", 8, 1000, 0.05, 0.0, 1e-6},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    MeterRig rig(Settings(c.mode, kMeterLayoutDual));
+    rig.Run(Sine(c.frequency, 1.0, c.seconds), Sine(c.frequency, 0.5, c.seconds));
+    EXPECT_NEAR(Db(rig.Reading(0)), c.expectedDb, c.toleranceDb);
+    EXPECT_NEAR(Db(rig.Reading(1)), c.expectedDb + Db(0.5), c.toleranceDb);
+  }
+}
+
+// The Peak design to the sample: after a full-scale sample the needle stays at 1 for
+// int(0.1*fs) samples of silence, then falls by 20 dB per 0.3 s, reading 10^(-k/(0.3*fs))
+// after k release steps. A mode out of range is designed like Peak.
+TEST(MeterModes, PeakNeedleHoldsAndFallsToTheSample)
+{
+  struct Case
+  {
+    int mode;
+    double sampleRate;
+    int zeros; // silent samples after the full-scale one
+    double expected;
+  };
+  const Case cases[] = {
+    {kMeterPeak, 48000.0, 4800, 1.0},
+    {kMeterPeak, 48000.0, 4801, std::pow(10.0, -1.0 / 14400.0)},
+    {kMeterPeak, 48000.0, 4800 + 14400, 0.1},
+    {kMeterPeak, 44100.0, 4410, 1.0},
+    {kMeterPeak, 44100.0, 4411, std::pow(10.0, -1.0 / 13230.0)},
+    {kMeterPeak, 44100.0, 4410 + 2 * 13230, 0.01},
+    {8, 48000.0, 4800, 1.0},
+    {8, 48000.0, 4800 + 14400, 0.1},
+    {-1, 44100.0, 4411, std::pow(10.0, -1.0 / 13230.0)},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at " << c.sampleRate << ", " << c.zeros << " zeros");
+    auto state = std::make_unique<MeterState>();
+    state->mSampleRate = c.sampleRate;
+    ApplyMeterMode(*state, Settings(c.mode));
+    MeterChannel& ch = state->mChannelMeters[0];
+    ProcessMeterSample(ch, kProcessingStereo, 1.0, 1.0);
+    for (int i = 0; i < c.zeros; ++i)
+      ProcessMeterSample(ch, kProcessingStereo, 0.0, 0.0);
+    EXPECT_NEAR(ch.needleOut.load(), c.expected, 1e-9 * c.expected);
+    EXPECT_EQ(ch.offsetGain.load(), 1.0);
   }
 }
 
