@@ -58,6 +58,41 @@ TEST(MeterRouting, LayoutAndProcessingModes)
   }
 }
 
+// Frames below the silence threshold measure nothing, but still reach the outputs with the
+// pre-gains of the layout and processing mode, without any mid/side conversion.
+TEST(MeterRouting, SilentFramesPassWithTheirGainsButNoMidSide)
+{
+  constexpr double kQuietL = 8e-8, kQuietR = -4e-8;
+  struct Case
+  {
+    int layout, processingMode, processingMode1;
+    double outL, outR;
+  };
+  const Case cases[] = {
+    {kMeterLayoutDual, 0, 0, kQuietL * kGainL, kQuietR * kGainR},
+    {kMeterLayoutDual, 0, 1, kQuietL * kGainL, kQuietR * kGainR},
+    {kMeterLayoutSingle, 0, 0, kQuietL * kGainL, kQuietR * kGainL},
+    {kMeterLayoutSingle, 1, 0, kQuietL * kGainL, kQuietR},
+    {kMeterLayoutSingle, 2, 0, kQuietL, kQuietR * kGainL},
+    {kMeterLayoutSingle, 3, 0, kQuietL * kGainL, kQuietR},
+    {kMeterLayoutSingle, 4, 0, kQuietL, kQuietR * kGainL},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "layout " << c.layout << " mode " << c.processingMode << " mode1 "
+                                    << c.processingMode1);
+    MeterSettings s = Settings(kMeterPeak, c.layout, c.processingMode, c.processingMode1);
+    s.mPreGainLeft = 6.0;
+    s.mPreGainRight = -6.0;
+    MeterRig rig(s);
+    rig.Run(Constant(kQuietL, 0.01), Constant(kQuietR, 0.01));
+    EXPECT_TRUE(rig.state->mIdle);
+    EXPECT_EQ(rig.MaxReading(0), 0.0);
+    EXPECT_DOUBLE_EQ(rig.outL.back(), c.outL);
+    EXPECT_DOUBLE_EQ(rig.outR.back(), c.outR);
+  }
+}
+
 // Which channels are connected decides the mono mix, what is written and what is measured.
 TEST(MeterRouting, ConnectedChannels)
 {
