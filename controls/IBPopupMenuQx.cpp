@@ -25,8 +25,8 @@ void IBPopupMenuQx::OnMouseWheel(float, float, const IMouseMod&, float delta)
   // Whole notches only: a smooth-scrolling device's fraction of a notch selects nothing new.
   const int index = static_cast<int>(param->Value());
   const int step = static_cast<int>(delta);
-  // The parameter's own mapping keeps an entry list that does not start at 0, or has a single
-  // entry, on its entries instead of dividing by its range alone.
+  // The parameter's own mapping: the same as dividing by the range for a list that starts at 0,
+  // and still the entry index - step for one that does not.
   SetValue(std::clamp(param->ToNormalized(static_cast<double>(index - step)), 0.0, 1.0), 0);
   SetDirty(true);
 }

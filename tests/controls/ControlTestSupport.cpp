@@ -20,7 +20,6 @@ ControlTestDelegate::ControlTestDelegate()
   mParams[kParamMode]->InitEnum("Mode", 5, {"M0", "M1", "M2", "M3", "M4", "M5", "M6", "M7"});
   mParams[kParamButton]->InitBool("Button", false);
   mParams[kParamThree]->InitEnum("Three", 0, {"Low", "Mid", "High"});
-  mParams[kParamSingle]->InitEnum("Single", 0, {"Only"});
   mParams[kParamOffset]->InitInt("Offset", 3, 2, 5);
 }
 

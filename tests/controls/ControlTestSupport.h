@@ -19,8 +19,7 @@ enum ETestParam
   kParamMode = 0,   // enumeration of eight entries "M0".."M7", default 5
   kParamButton = 1, // switch off/on, default off
   kParamThree = 2,  // enumeration "Low", "Mid", "High", default Low
-  kParamSingle = 3, // enumeration with the single entry "Only"
-  kParamOffset = 4, // integer 2..5, default 3
+  kParamOffset = 3, // integer 2..5, default 3
   kNumTestParams
 };
 
