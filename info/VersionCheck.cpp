@@ -137,6 +137,13 @@ int RunVersionCheck(IMPlugPaths& holder, const char* baseAddress, const std::str
   return FetchAndCompareVersion(localVersion, address.c_str(), holder, holder.mUpdateStatus, limits);
 }
 
+int CheckPlugVersion(const IPlugBase& plug, IMPlugPaths& holder, const UpdateCheckLimits& limits)
+{
+  const IPlugConfig& config = plug.GetConfig();
+  return RunVersionCheck(holder, config.vendorURL, MapVersionCheckProductName(plug.GetPluginName()),
+                         config.versionString, limits);
+}
+
 const char* UpdateCheckMessage(int code)
 {
   switch (code)

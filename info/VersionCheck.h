@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "framework/plug/IPlugBase.h"
 #include "presets/PlugPaths.h"
 
 // The online version check: asks the maker's version service which version of the product
@@ -73,6 +74,12 @@ int FetchAndCompareVersion(const char* localVersion, const char* address, IMPlug
 // base and the product key, the holder's reply and status reset, the fetch. Returns the code.
 int RunVersionCheck(IMPlugPaths& holder, const char* baseAddress, const std::string& productKey,
                     const char* localVersion, const UpdateCheckLimits& limits = {});
+
+// RunVersionCheck for the plug-in itself: its name as the product key, the maker's web
+// address of its configuration as the base and its version text as the local version. The
+// idle handler runs it for both checks; the manual check then shows UpdateCheckMessage of the
+// code under kUpdateCheckTitle, and both keep code == kUpdateAvailable.
+int CheckPlugVersion(const IPlugBase& plug, IMPlugPaths& holder, const UpdateCheckLimits& limits = {});
 
 // The message the manual check shows for a code.
 const char* UpdateCheckMessage(int code);

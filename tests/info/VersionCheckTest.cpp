@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "framework/plug/IPlugConfig.h"
@@ -118,6 +119,11 @@ struct ChunkCase
   bool full;
 };
 
+void PrintTo(const ChunkCase& c, std::ostream* os)
+{
+  *os << "limit " << c.limit << ", kept \"" << c.alreadyKept << "\", offered \"" << c.offered << "\"";
+}
+
 class AppendReplyTextTest : public ::testing::TestWithParam<ChunkCase>
 {
 };
@@ -151,6 +157,11 @@ struct FetchCase
   int code;
   CURLcode status;
 };
+
+void PrintTo(const FetchCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class FetchAndCompareTest : public ::testing::TestWithParam<FetchCase>
 {
@@ -195,6 +206,25 @@ INSTANTIATE_TEST_SUITE_P(
     // Connected but never answered: the transfer limit ends it.
     FetchCase{"Silent", LoopbackHttpServer::Mode::kSilent, "", kUpdateServiceUnavailable, CURLE_OPERATION_TIMEDOUT}),
   [](const ::testing::TestParamInfo<FetchCase>& info) { return std::string(info.param.name); });
+
+// The plug-in's own check takes its key, base address and version from its configuration.
+TEST(VersionCheck, PlugInChecksWithItsConfiguration)
+{
+  LoopbackHttpServer server(LoopbackHttpServer::Mode::kBody, "2.7.1");
+  ASSERT_NE(server.Port(), 0);
+  const std::string base = server.Address();
+  IPlugConfig config;
+  config.channelIOStr = "1-1 2-2";
+  config.pluginName = "Quarvel2nogpu";
+  config.vendorURL = base.c_str();
+  config.versionString = "2.7.0";
+  const IPlugBase plug(config);
+  IMPlugPaths holder;
+
+  EXPECT_EQ(CheckPlugVersion(plug, holder), kUpdateAvailable);
+  EXPECT_EQ(server.RequestLine(), "GET /versioncheck?productname=Quarvel2 HTTP/1.1");
+  EXPECT_EQ(holder.mUpdateStatus, 0);
+}
 
 TEST(VersionCheck, RefusedConnectionIsServiceNotAvailable)
 {
