@@ -14,6 +14,8 @@ namespace
 {
 constexpr const char* kBypassName = "Bypass";
 constexpr const char* kBypassTexts[2] = {"Off", "On"};
+// Every unit needs a name: a conforming host's test suite refuses a nameless one, the root included.
+constexpr const char* kRootUnitName = "Root";
 
 double Clamp01(double v)
 {
@@ -191,7 +193,8 @@ tresult PLUGIN_API IPlugVST3::getUnitInfo(int32 unitIndex, Vst::UnitInfo& info)
   info.id = unitIndex;
   info.parentUnitId = unitIndex == 0 ? Vst::kNoParentUnitId : Vst::kRootUnitId;
   info.programListId = Vst::kNoProgramListId;
-  if (unitIndex > 0) qv::vst3::CopyToUTF16(mUnitNames[static_cast<size_t>(unitIndex - 1)].c_str(), info.name, 128);
+  const char* name = unitIndex == 0 ? kRootUnitName : mUnitNames[static_cast<size_t>(unitIndex - 1)].c_str();
+  qv::vst3::CopyToUTF16(name, info.name, 128);
   return kResultOk;
 }
 

@@ -118,7 +118,8 @@ TEST_F(Parameters, OneUnitPerGroupInOrderOfFirstUse)
 {
   Vst::IUnitInfo* units = nullptr;
   ASSERT_EQ(controller->queryInterface(Vst::IUnitInfo::iid, reinterpret_cast<void**>(&units)), kResultOk);
-  const char* names[] = {"", "GUI", "Meter", "Processing", "Not Used"};
+  // The root unit carries a name too: a host's conformance check refuses a nameless unit.
+  const char* names[] = {"Root", "GUI", "Meter", "Processing", "Not Used"};
   ASSERT_EQ(units->getUnitCount(), 5);
   for (int i = 0; i < 5; ++i)
   {
