@@ -198,9 +198,14 @@ bool IPlugBase::IsChannelConnected(ERoute direction, int channel) const
 void IPlugBase::OnIdleTick_ui()
 {
   if (mInIdle) return;
-  mInIdle = true;
+  // Cleared however OnIdle ends: an idle tick that failed once must not stop every later one.
+  struct InIdle
+  {
+    bool& flag;
+    explicit InIdle(bool& f) : flag(f) { flag = true; }
+    ~InIdle() { flag = false; }
+  } inIdle(mInIdle);
   OnIdle();
-  mInIdle = false;
 }
 
 bool IPlugBase::ParseChannelIOStr(const char* text, std::vector<IOConfig>& out)

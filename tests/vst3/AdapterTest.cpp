@@ -1,6 +1,8 @@
 // What only shows from inside the adapter: which hooks of the plug-in run, when, and with what.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "ComponentHandler.h"
 #include "ParameterChanges.h"
 #include "VstTestSupport.h"
@@ -138,6 +140,25 @@ TEST_F(Adapter, MainThreadCallsRunTheIdleWorkAndProcessingDoesNot)
   EXPECT_EQ(plug.mIdles, ++idles);
   adapter.setActive(true);
   EXPECT_EQ(plug.mIdles, ++idles);
+}
+
+// The hand-over work runs at main-thread calls: one idle tick that fails must not end it.
+TEST(AdapterIdle, AFailedIdleTickDoesNotStopTheLaterOnes)
+{
+  struct FailsOnFirstIdle : RecordingPlug
+  {
+    void OnIdle() override
+    {
+      RecordingPlug::OnIdle();
+      if (mIdles == 1) throw std::runtime_error("idle work failed");
+    }
+  };
+  auto* plug = new FailsOnFirstIdle();
+  AdapterHolder holder(plug);
+  ASSERT_EQ(holder.Initialize("qvhost"), kResultOk) << "the failure stays inside the plug-in";
+  holder.adapter->getParameterCount();
+  holder.adapter->getBusCount(Vst::kAudio, Vst::kInput);
+  EXPECT_EQ(plug->mIdles, 3);
 }
 
 TEST_F(Adapter, EditsFromThePlugInReachTheHost)
