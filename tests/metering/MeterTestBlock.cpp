@@ -21,36 +21,52 @@ constexpr double kL = 0.5, kR = 0.25;
 constexpr double kMid = (kL + kR) * 0.5, kSide = (kL - kR) * 0.5;
 const double kGainL = std::pow(10.0, 6.0 / 20.0), kGainR = std::pow(10.0, -6.0 / 20.0);
 
-// Constant inputs in Peak mode, "PreGain Left" +6 dB and "PreGain Right" -6 dB: what each
-// channel measures and what reaches the outputs.
+struct Routing
+{
+  int layout, processingMode, processingMode1;
+};
+
+// Constant inputs in Peak mode with "PreGain Left" +6 dB and "PreGain Right" -6 dB.
+MeterRig RunGained(const Routing& routing, double l, double r)
+{
+  MeterSettings s = Settings(kMeterPeak, routing.layout, routing.processingMode, routing.processingMode1);
+  s.mPreGainLeft = 6.0;
+  s.mPreGainRight = -6.0;
+  MeterRig rig(s);
+  rig.Run(Constant(l, 0.01), Constant(r, 0.01));
+  return rig;
+}
+
+testing::Message Describe(const Routing& routing)
+{
+  return testing::Message() << "layout " << routing.layout << " mode " << routing.processingMode << " mode1 "
+                            << routing.processingMode1;
+}
+
+// What each channel measures and what reaches the outputs.
 TEST(MeterRouting, LayoutAndProcessingModes)
 {
   struct Case
   {
-    int layout, processingMode, processingMode1;
+    Routing routing;
     double measuredA, measuredB, outL, outR;
   };
   const double mg = kMid * kGainL;
   const Case cases[] = {
-    {kMeterLayoutDual, 0, 0, kL * kGainL, kR * kGainR, kL * kGainL, kR * kGainR},
-    {kMeterLayoutDual, 3, 0, kL * kGainL, kR * kGainR, kL * kGainL, kR * kGainR}, // "Processing Mode" has no say
-    {kMeterLayoutDual, 0, 1, mg, kSide * kGainR, mg + kSide * kGainR, mg - kSide * kGainR},
-    {kMeterLayoutSingle, 0, 0, kL * kGainL, 0.0, kL * kGainL, kR * kGainL},
-    {kMeterLayoutSingle, 0, 1, kL * kGainL, 0.0, kL * kGainL, kR * kGainL}, // "Processing Mode1" has no say
-    {kMeterLayoutSingle, 1, 0, kL * kGainL, 0.0, kL * kGainL, kR},
-    {kMeterLayoutSingle, 2, 0, kR * kGainL, 0.0, kL, kR * kGainL},
-    {kMeterLayoutSingle, 3, 0, mg, 0.0, mg + kSide, mg - kSide},
-    {kMeterLayoutSingle, 4, 1, kSide * kGainL, 0.0, kMid + kSide * kGainL, kMid - kSide * kGainL},
+    {{kMeterLayoutDual, 0, 0}, kL * kGainL, kR * kGainR, kL * kGainL, kR * kGainR},
+    {{kMeterLayoutDual, 3, 0}, kL * kGainL, kR * kGainR, kL * kGainL, kR * kGainR}, // "Processing Mode" has no say
+    {{kMeterLayoutDual, 0, 1}, mg, kSide * kGainR, mg + kSide * kGainR, mg - kSide * kGainR},
+    {{kMeterLayoutSingle, 0, 0}, kL * kGainL, 0.0, kL * kGainL, kR * kGainL},
+    {{kMeterLayoutSingle, 0, 1}, kL * kGainL, 0.0, kL * kGainL, kR * kGainL}, // "Processing Mode1" has no say
+    {{kMeterLayoutSingle, 1, 0}, kL * kGainL, 0.0, kL * kGainL, kR},
+    {{kMeterLayoutSingle, 2, 0}, kR * kGainL, 0.0, kL, kR * kGainL},
+    {{kMeterLayoutSingle, 3, 0}, mg, 0.0, mg + kSide, mg - kSide},
+    {{kMeterLayoutSingle, 4, 1}, kSide * kGainL, 0.0, kMid + kSide * kGainL, kMid - kSide * kGainL},
   };
   for (const Case& c : cases)
   {
-    SCOPED_TRACE(testing::Message() << "layout " << c.layout << " mode " << c.processingMode << " mode1 "
-                                    << c.processingMode1);
-    MeterSettings s = Settings(kMeterPeak, c.layout, c.processingMode, c.processingMode1);
-    s.mPreGainLeft = 6.0;
-    s.mPreGainRight = -6.0;
-    MeterRig rig(s);
-    rig.Run(Constant(kL, 0.01), Constant(kR, 0.01));
+    SCOPED_TRACE(Describe(c.routing));
+    const MeterRig rig = RunGained(c.routing, kL, kR);
     EXPECT_NEAR(rig.Reading(0), c.measuredA, 1e-12);
     EXPECT_NEAR(rig.Reading(1), c.measuredB, 1e-12);
     EXPECT_NEAR(rig.outL.back(), c.outL, 1e-12);
@@ -65,27 +81,22 @@ TEST(MeterRouting, SilentFramesPassWithTheirGainsButNoMidSide)
   constexpr double kQuietL = 8e-8, kQuietR = -4e-8;
   struct Case
   {
-    int layout, processingMode, processingMode1;
+    Routing routing;
     double outL, outR;
   };
   const Case cases[] = {
-    {kMeterLayoutDual, 0, 0, kQuietL * kGainL, kQuietR * kGainR},
-    {kMeterLayoutDual, 0, 1, kQuietL * kGainL, kQuietR * kGainR},
-    {kMeterLayoutSingle, 0, 0, kQuietL * kGainL, kQuietR * kGainL},
-    {kMeterLayoutSingle, 1, 0, kQuietL * kGainL, kQuietR},
-    {kMeterLayoutSingle, 2, 0, kQuietL, kQuietR * kGainL},
-    {kMeterLayoutSingle, 3, 0, kQuietL * kGainL, kQuietR},
-    {kMeterLayoutSingle, 4, 0, kQuietL, kQuietR * kGainL},
+    {{kMeterLayoutDual, 0, 0}, kQuietL * kGainL, kQuietR * kGainR},
+    {{kMeterLayoutDual, 0, 1}, kQuietL * kGainL, kQuietR * kGainR},
+    {{kMeterLayoutSingle, 0, 0}, kQuietL * kGainL, kQuietR * kGainL},
+    {{kMeterLayoutSingle, 1, 0}, kQuietL * kGainL, kQuietR},
+    {{kMeterLayoutSingle, 2, 0}, kQuietL, kQuietR * kGainL},
+    {{kMeterLayoutSingle, 3, 0}, kQuietL * kGainL, kQuietR},
+    {{kMeterLayoutSingle, 4, 0}, kQuietL, kQuietR * kGainL},
   };
   for (const Case& c : cases)
   {
-    SCOPED_TRACE(testing::Message() << "layout " << c.layout << " mode " << c.processingMode << " mode1 "
-                                    << c.processingMode1);
-    MeterSettings s = Settings(kMeterPeak, c.layout, c.processingMode, c.processingMode1);
-    s.mPreGainLeft = 6.0;
-    s.mPreGainRight = -6.0;
-    MeterRig rig(s);
-    rig.Run(Constant(kQuietL, 0.01), Constant(kQuietR, 0.01));
+    SCOPED_TRACE(Describe(c.routing));
+    const MeterRig rig = RunGained(c.routing, kQuietL, kQuietR);
     EXPECT_TRUE(rig.state->mIdle);
     EXPECT_EQ(rig.MaxReading(0), 0.0);
     EXPECT_DOUBLE_EQ(rig.outL.back(), c.outL);
