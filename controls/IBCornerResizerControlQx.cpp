@@ -48,6 +48,8 @@ void IBCornerResizerControlQx::OnMouseDown(float, float, const IMouseMod& mod)
   EUIResizerMode mode;
   if (ModeForPress(mod, mode)) g->SetResizerMode(mode);
   g->SetResizingInProcess(true);
+  // The dragging frame shows from the press on, also when no hover came first.
+  SetDirty(false);
 }
 
 void IBCornerResizerControlQx::OnMouseDblClick(float, float, const IMouseMod& mod)
