@@ -48,9 +48,13 @@ int IXMLParameters::ReadStateXml(IPlugBase& plug, const IByteChunk& chunk, int p
   if (length > 0x7FFFFFFFu || !chunkfields::Fits(chunk, textPos, length)) return 0;
   const std::string text(reinterpret_cast<const char*>(chunk.GetData()) + textPos, length);
 
+  // The text is read as bytes, as the preset files are: the printer writes a preset name as
+  // the bytes it was given. Read as UTF-8, a byte of a name that is not UTF-8 (a file named
+  // in another encoding) takes the bytes after it along as one character: the closing quote,
+  // which would lose the whole state, or an escape, which would change the name.
   TiXmlDocument doc;
   XmlPresetContent content;
-  if (!ParseXmlBounded(doc, text.c_str(), TIXML_DEFAULT_ENCODING) || !ReadPresetDocument(doc, plug, nullptr, content))
+  if (!ParseXmlBounded(doc, text.c_str(), TIXML_ENCODING_LEGACY) || !ReadPresetDocument(doc, plug, nullptr, content))
     return 0;
 
   if (IPreset* slot = plug.GetPreset(0))

@@ -3,6 +3,7 @@
 
 #include "PresetTestSupport.h"
 #include "GuardedAllocation.h"
+#include "presets/XmlNodeTree.h"
 #include "presets/XmlValueText.h"
 
 TEST(XmlValueText, ReadsNumbersAsScanfDoesInTheCLocale)
@@ -166,8 +167,8 @@ TEST_F(XmlReadTest, DeeplyNestedOrHugeDocumentsAreRefused)
 }
 
 // TinyXML steps over a UTF-8 character by the length its lead byte announces, also when
-// the text ends inside the character. The text's buffer ends at a page that cannot be
-// read, so a step past its end stops the test.
+// the text ends inside the character; the node tree parses with that detection. The text's
+// buffer ends at a page that cannot be read, so a step past its end stops the test.
 TEST_F(XmlReadTest, TextsEndingInsideAUtf8CharacterAreReadWithinTheirEnd)
 {
   const std::string head = "<?xml version=\"1.0\" ?>\n";
@@ -176,10 +177,30 @@ TEST_F(XmlReadTest, TextsEndingInsideAUtf8CharacterAreReadWithinTheirEnd)
   {
     SCOPED_TRACE(body);
     const std::string xml = head + body;
-    const IByteChunk chunk = ChunkOf(XmlBlock(xml));
     GuardedAllocationScope guard(xml.size() + 1);
-    EXPECT_EQ(IXMLParameters::ReadStateXml(*plug, chunk, 0, false, nullptr), 0);
+    const std::string text = xml;
+    EXPECT_EQ(ParseXmlTree(text.c_str(), text.size(), nullptr), nullptr);
     EXPECT_GT(GuardedAllocationScope::GuardedCount(), 0);
+  }
+}
+
+// The block is read as the bytes the printer wrote, as a preset file is: a preset name that
+// is not UTF-8 (a file named in another encoding) must not cost the state its values.
+TEST_F(XmlReadTest, PresetNamesReadBackAsTheirBytes)
+{
+  for (const std::string& name : {std::string("Plain"), std::string("Caf\xC3\xA9"), std::string("Caf\xE9"),
+                                  std::string("\xF0&x"), std::string("\xE0<\"\xE9\""), std::string("\xFF\xFE\x01")})
+  {
+    SCOPED_TRACE(name);
+    Quarvel2 source;
+    source.GetPreset(0)->mName = name;
+    source.GetParam(kDelay)->Set(77.0);
+    IByteChunk chunk;
+    ASSERT_TRUE(IXMLParameters::WriteStateXml(source, chunk));
+    EXPECT_EQ(IXMLParameters::ReadStateXml(*plug, chunk, 0, false, nullptr), chunk.Size());
+    EXPECT_EQ(plug->GetPresetName(0), name);
+    EXPECT_EQ(Value(kDelay), 77.0);
+    plug->GetParam(kDelay)->Set(0.0);
   }
 }
 
