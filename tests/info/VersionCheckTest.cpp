@@ -9,6 +9,7 @@
 #include "framework/plug/IPlugConfig.h"
 #include "info/VersionCheck.h"
 #include "LoopbackHttpServer.h"
+#include "TlsTestServer.h"
 
 namespace
 {
@@ -241,17 +242,15 @@ TEST(VersionCheck, RefusedConnectionIsServiceNotAvailable)
   EXPECT_STREQ(holder.mUpdateReply, curl_easy_strerror(CURLE_COULDNT_CONNECT));
 }
 
-// A server that does not speak TLS fails the check rather than being read in the clear.
-TEST(VersionCheck, SecureAddressNeedsTls)
+// Certificates are checked: a server whose certificate no authority signed is not trusted.
+TEST(VersionCheck, UntrustedCertificateFailsTheCheck)
 {
-  LoopbackHttpServer server(LoopbackHttpServer::Mode::kBody, "2.8.0");
-  ASSERT_NE(server.Port(), 0);
-  UpdateCheckLimits limits;
-  limits.transferTimeoutMs = 2000;
+  TlsTestServer server;
+  if (!server.Usable()) GTEST_SKIP() << "no openssl program to run a TLS server";
   IMPlugPaths holder;
-  const std::string base = "https://127.0.0.1:" + std::to_string(server.Port());
-  EXPECT_EQ(RunVersionCheck(holder, base.c_str(), "Quarvel2", "2.7.0", limits), kUpdateServiceUnavailable);
-  EXPECT_NE(holder.mUpdateStatus, 0);
+  EXPECT_EQ(RunVersionCheck(holder, server.Address().c_str(), "Quarvel2", "2.7.0"), kUpdateServiceUnavailable);
+  EXPECT_EQ(holder.mUpdateStatus, static_cast<int>(CURLE_PEER_FAILED_VERIFICATION));
+  EXPECT_STREQ(holder.mUpdateReply, curl_easy_strerror(CURLE_PEER_FAILED_VERIFICATION));
 }
 
 struct MessageCase
