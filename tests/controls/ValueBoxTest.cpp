@@ -276,3 +276,41 @@ TEST(ValueBox, ADragOverABoxWithoutExtentChangesNothing)
   box->OnMouseUp(10.f, 0.f, IMouseMod(true));
   EXPECT_DOUBLE_EQ(dlg.Plain(kGain), 50.0);
 }
+
+TEST(ValueBox, PlainWheelStepsMoveWholeUnitsFromTheRoundedValue)
+{
+  // The plain-unit wheel, which a derived box switches on.
+  struct PlainStepBox : IBParameterControlQx
+  {
+    using IBParameterControlQx::IBParameterControlQx;
+    void UsePlainSteps() { mPlainWheelSteps = true; }
+  };
+  struct Case
+  {
+    int param;
+    double start;
+    IMouseMod mod;
+    float delta;
+    double expected;
+  };
+  const Case cases[] = {
+    {kGain, 50.4, Mod(false, false), 1.f, 51.0},
+    {kGain, 50.44, Mod(true, false), -2.f, 50.3},
+    {kGain, 52.0, Mod(false, true), 1.f, 54.0},
+    {kGain, 99.6, Mod(false, false), 1.f, 100.0},
+    {kLevel, -1.0, Mod(false, true), 1.f, 0.0},
+  };
+  for (const Case& c : cases)
+  {
+    ValueTestDelegate dlg;
+    PlainStepBox* box = nullptr;
+    ValueTestEditor editor(dlg, [&](IGraphics& g) {
+      box = new PlainStepBox(20, 20, c.param, g.LoadBitmap("box.png"), kWhiteText, 4.0, 0, false, false);
+      box->UsePlainSteps();
+      g.AttachControl(box);
+    });
+    dlg.SetPlain(c.param, c.start);
+    editor.G().OnMouseWheel(30.f, 30.f, c.mod, c.delta);
+    EXPECT_NEAR(dlg.Plain(c.param), c.expected, 1e-9) << c.start;
+  }
+}
