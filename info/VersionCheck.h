@@ -16,16 +16,16 @@ inline constexpr const char* kUpdateCheckTitle = "Check for update";
 // Results of a check (FetchAndCompareVersion) and the texts of the manual check's message.
 enum EUpdateCheckCode
 {
-  kUpdateNoHandle = -1,        // no transfer handle could be created
-  kUpdateServiceUnavailable = 0, // no connection, time-out, TLS or protocol error
-  kUpdateProductNotFound = 1,  // the reply does not begin with a version number
-  kUpdateVersionError = 2,     // the plug-in's own version text is not a version number
+  kUpdateNoHandle = -1,           // no transfer handle could be created
+  kUpdateServiceUnavailable = 0,  // no connection, time-out, TLS or protocol error
+  kUpdateProductNotFound = 1,     // the reply does not begin with a version number
+  kUpdateVersionError = 2,        // the plug-in's own version text is not a version number
   kUpdateUpToDate = 3,
   kUpdateAvailable = 4,
   kUpdateOlderAvailable = 5
 };
 
-// Bounds of one transfer. The defaults are the plug-in's; tests shorten the times.
+// Bounds of one transfer. The defaults are the plug-in's.
 struct UpdateCheckLimits
 {
   // No connection within this time fails the check.
