@@ -64,3 +64,18 @@ TEST_F(BundleStateTest, AProjectStateRestoresEveryParameterAndTheLabelInAFreshIn
   ASSERT_TRUE(fresh->SaveState(again));
   EXPECT_EQ(again, saved);
 }
+
+// What a host keeps for a fresh instance: the host-state form of the defaults under "Init"
+// with the label of ten hyphens, then the bypass flag 0. Its sizes pin the layout: XML text
+// 1924 bytes, RIFF size 40 + 1924 + 10.
+TEST_F(BundleStateTest, AFreshInstanceSavesTheDefinedBytes)
+{
+  auto effect = MakeEffect();
+  std::vector<char> saved;
+  ASSERT_TRUE(effect && effect->SaveState(saved));
+  const std::string bytes(saved.begin(), saved.end());
+  ASSERT_EQ(std::string(kFreshXml).size(), 1924u);
+  EXPECT_EQ(bytes.size(), 1986u);
+  EXPECT_EQ(bytes.substr(0, 8), "RIFF" + LE32(1974));
+  EXPECT_EQ(bytes, HostStateBytes(kFreshXml, "----------") + LE32(0));
+}

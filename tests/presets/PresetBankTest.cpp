@@ -80,16 +80,19 @@ TEST_F(PresetBankTest, FactoryPresetsHoldTheirValues)
     SCOPED_TRACE(row.name);
     SetNonDefaults(*plug);
     Recall(*plug->mPresetBank.mFactoryPresets[i], false);
-    EXPECT_EQ(Value(kMeterMode), row.meterMode);
-    EXPECT_EQ(Value(kRefLevelRMS), row.refRMS);
-    EXPECT_EQ(Value(kRefLevelEBUPPM), row.refEBUPPM);
-    EXPECT_EQ(Value(kRefLevelPeak), 0.0);
-    EXPECT_EQ(Value(kRefLevelEBU), -23.0);
-    EXPECT_EQ(Value(kRefLevelVU), -18.0);
-    EXPECT_EQ(Value(kRefLevelPPM), -18.0);
-    // Everything else is at its default; the label is never part of a preset.
-    for (int p : {kGuiScale, kPreGainLeft, kPreGainRight, kProcessingMode, kProcessingMode1, kDelay, kTheme, kNeedleHoldTime})
-      EXPECT_EQ(Value(p), plug->GetParam(p)->GetDefault()) << plug->GetParam(p)->GetName();
+    // The named values; every other parameter is at its default.
+    std::vector<double> expected(kNumParams);
+    for (int p = 0; p < kNumParams; ++p) expected[static_cast<size_t>(p)] = plug->GetParam(p)->GetDefault();
+    expected[kMeterMode] = row.meterMode;
+    expected[kRefLevelRMS] = row.refRMS;
+    expected[kRefLevelEBUPPM] = row.refEBUPPM;
+    expected[kRefLevelPeak] = 0.0;
+    expected[kRefLevelEBU] = -23.0;
+    expected[kRefLevelVU] = -18.0;
+    expected[kRefLevelPPM] = -18.0;
+    for (int p : {kPreGainLeft, kPreGainRight, kProcessingMode, kProcessingMode1, kDelay}) expected[static_cast<size_t>(p)] = 0.0;
+    for (int p = 0; p < kNumParams; ++p) EXPECT_EQ(Value(p), expected[static_cast<size_t>(p)]) << plug->GetParam(p)->GetName();
+    // The label is never part of a preset.
     EXPECT_EQ(plug->GetTrackLabel(), "Overheads");
     EXPECT_STREQ(plug->GetPresetName(0), row.name);
   }
