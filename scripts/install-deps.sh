@@ -12,7 +12,7 @@ packages=(
   libtinyxml-dev libcurl4-openssl-dev libsndfile1-dev libebur128-dev
   xvfb xauth x11-utils
   fonts-roboto-unhinted fonts-dejavu-core
-  locales
+  locales openssl
 )
 
 missing=()
