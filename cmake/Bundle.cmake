@@ -1,5 +1,5 @@
 # The VST3 bundle: <name>.vst3/Contents/x86_64-linux/<name>.so with only the module's three
-# entry points exported, and Contents/Resources with the fonts.
+# entry points exported, and Contents/Resources with the fonts and the bitmaps.
 
 # qv_add_vst3_bundle(<target> DIR <where the .vst3 folder goes> LIBS <product libraries...>)
 function(qv_add_vst3_bundle target)
@@ -33,6 +33,21 @@ function(qv_add_vst3_bundle target)
     list(APPEND _copies COMMAND ${CMAKE_COMMAND} -E copy_if_different "${_font}" "${_resources}/${_name}")
   endforeach()
   add_custom_command(TARGET ${target} POST_BUILD ${_copies} VERBATIM)
+
+  # The editor's bitmaps (tools/bitmaps), copied again whenever they are redrawn.
+  if(TARGET qv_bitmaps)
+    get_target_property(_bitmaps qv_bitmaps QV_BITMAP_DIR)
+    get_target_property(_drawn qv_bitmaps QV_BITMAP_STAMP)
+    set(_copied "${CMAKE_CURRENT_BINARY_DIR}/${target}-bitmaps.stamp")
+    add_custom_command(OUTPUT "${_copied}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${_resources}"
+      COMMAND ${CMAKE_COMMAND} -E copy_directory "${_bitmaps}" "${_resources}"
+      COMMAND ${CMAKE_COMMAND} -E touch "${_copied}"
+      DEPENDS "${_drawn}" qv_bitmaps
+      VERBATIM)
+    add_custom_target(${target}_bitmaps DEPENDS "${_copied}")
+    add_dependencies(${target} ${target}_bitmaps)
+  endif()
 endfunction()
 
 if(TARGET qv_core)

@@ -1,0 +1,230 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <span>
+#include <string>
+
+#include "metering/NeedleScaleTable.h"
+#include "tools/bitmaps/BitmapManifest.h"
+#include "tools/bitmaps/BitmapWriter.h"
+#include "tools/bitmaps/DialGeometry.h"
+
+namespace
+{
+struct Pixel
+{
+  double a;
+  double r;
+  double g;
+  double b;
+  double Luminance() const { return 0.2126 * r + 0.7152 * g + 0.0722 * b; }
+};
+
+// A PNG read back through cairo.
+class Png
+{
+public:
+  explicit Png(const std::filesystem::path& file) : mSurface(cairo_image_surface_create_from_png(file.c_str())) {}
+  ~Png() { cairo_surface_destroy(mSurface); }
+  Png(const Png&) = delete;
+  Png& operator=(const Png&) = delete;
+
+  bool Ok() const { return cairo_surface_status(mSurface) == CAIRO_STATUS_SUCCESS; }
+  int Width() const { return cairo_image_surface_get_width(mSurface); }
+  int Height() const { return cairo_image_surface_get_height(mSurface); }
+
+  // Colour without premultiplication; x and y in pixels, rounded to the nearest.
+  Pixel At(double x, double y) const
+  {
+    const int px = std::clamp(static_cast<int>(x), 0, Width() - 1);
+    const int py = std::clamp(static_cast<int>(y), 0, Height() - 1);
+    const unsigned char* row = cairo_image_surface_get_data(mSurface) + py * cairo_image_surface_get_stride(mSurface);
+    const uint32_t v = reinterpret_cast<const uint32_t*>(row)[px];
+    const double a = ((v >> 24) & 0xff) / 255.0;
+    auto channel = [&](int shift) { return a > 0.0 ? ((v >> shift) & 0xff) / 255.0 / a : 0.0; };
+    return {a, channel(16), channel(8), channel(0)};
+  }
+
+private:
+  cairo_surface_t* mSurface;
+};
+
+std::string AtScale(const std::string& name, int scale)
+{
+  return scale == 1 ? name : name.substr(0, name.rfind('.')) + "@2x.png";
+}
+
+NeedleScaleTable MakeTable(std::span<const ScalePoint> points)
+{
+  NeedleScaleTable table;
+  for (const ScalePoint& p : points) AddScalePoint(table, p.level, p.position);
+  return table;
+}
+
+class BitmapGeneratorTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv-bitmaps-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    sFolder = pattern;
+    std::string error;
+    ASSERT_TRUE(WriteAllBitmaps(sFolder.string(), error)) << error;
+  }
+
+  static void TearDownTestSuite() { std::filesystem::remove_all(sFolder); }
+
+  static std::filesystem::path File(const std::string& name, int scale = 1) { return sFolder / AtScale(name, scale); }
+
+  static std::filesystem::path sFolder;
+};
+
+std::filesystem::path BitmapGeneratorTest::sFolder;
+
+const char* const kThemeNamesWhite[] = {
+  "tadouble01.png",    "tasingle01.png",        "bg01.png",      "bgppm01.png",        "bgppmebu01.png",
+  "bgvu01.png",        "peakled01.png",         "current01.png", "max01.png",          "metermode01.png",
+  "needleghost01.png", "needle01.png",          "frame01.png",   "frame01_add.png",    "processingmode01.png",
+  "processingmode011.png", "onoff01.png",       "redneedlemode01.png", "pregain01.png", "linkgain01.png",
+  "gainmatch01.png",
+};
+
+const char* const kSharedNames[] = {
+  "layout.png",       "themes.png",        "value.png",          "menu01.png",
+  "prev01.png",       "next01.png",        "iconupdateavailable.png", "setup_button.png",
+  "cfgpage.png",      "metermodeconfig.png", "LEDpeakmodeconfig.png", "dawsyncmode.png",
+  "button_resize.png",
+};
+
+// In a theme's names the digits 01 become the theme's; in "processingmode011.png" those
+// before the last 1, in "frame01_add.png" those before the underscore.
+std::string ForTheme(const std::string& white, int theme)
+{
+  std::string name = white;
+  name.replace(name.find("01"), 2, "0" + std::to_string(theme + 1));
+  return name;
+}
+} // namespace
+
+TEST_F(BitmapGeneratorTest, ManifestHoldsEveryNameTheEditorLoadsOnce)
+{
+  std::set<std::string> expected(std::begin(kSharedNames), std::end(kSharedNames));
+  for (int t = 0; t < 5; ++t)
+    for (const char* white : kThemeNamesWhite) expected.insert(ForTheme(white, t));
+
+  std::set<std::string> names;
+  for (const BitmapEntry& e : BitmapManifest()) EXPECT_TRUE(names.insert(e.name).second) << e.name << " twice";
+  EXPECT_EQ(names, expected);
+}
+
+TEST_F(BitmapGeneratorTest, EveryEntryIsWrittenAtOneAndTwiceTheSizeWithWholeFrames)
+{
+  for (const BitmapEntry& e : BitmapManifest())
+  {
+    SCOPED_TRACE(e.name);
+    const Png one(File(e.name, 1));
+    const Png two(File(e.name, 2));
+    ASSERT_TRUE(one.Ok());
+    ASSERT_TRUE(two.Ok());
+    EXPECT_EQ(one.Width(), e.Width());
+    EXPECT_EQ(one.Height(), e.Height());
+    EXPECT_EQ(two.Width(), 2 * one.Width());
+    EXPECT_EQ(two.Height(), 2 * one.Height());
+    // The editor cuts frames from the file by integer division.
+    const int along = e.framesSideBySide ? one.Width() : one.Height();
+    EXPECT_EQ(along % e.frames, 0);
+    EXPECT_EQ(along / e.frames, e.framesSideBySide ? e.frameWidth : e.frameHeight);
+  }
+}
+
+TEST_F(BitmapGeneratorTest, FixedPicturesFitInsideTheEditorWhereTheyArePlaced)
+{
+  for (const BitmapEntry& e : BitmapManifest())
+  {
+    // Needles turn about their centre and are clipped by the editor.
+    if (e.name.starts_with("needle")) continue;
+    SCOPED_TRACE(e.name);
+    EXPECT_GE(e.x, 0);
+    EXPECT_GE(e.y, 0);
+    EXPECT_LE(e.x + e.frameWidth, 944);
+    EXPECT_LE(e.y + e.frameHeight, 308);
+  }
+}
+
+TEST_F(BitmapGeneratorTest, DialMarksLieAtTheAnglesOfTheNeedleScale)
+{
+  struct Face
+  {
+    const char* white;
+    std::span<const ScalePoint> points;
+  };
+  const Face faces[] = {{"bg01.png", kVUScalePoints}, {"bgppm01.png", kPPMScalePoints},
+                        {"bgppmebu01.png", kPPMScalePoints}};
+  // Between the scale line and the end of the short ticks, clear of the red band and the labels.
+  const double radius = (dial::kArcRadius + dial::kMinorTickEnd) / 2.0;
+  const int scale = 2;
+  for (int t = 0; t < 5; ++t)
+    for (const Face& face : faces)
+    {
+      const std::string name = ForTheme(face.white, t);
+      const Png png(File(name, scale));
+      ASSERT_TRUE(png.Ok()) << name;
+      const NeedleScaleTable table = MakeTable(face.points);
+      for (size_t i = 0; i + 1 < face.points.size(); ++i)
+      {
+        SCOPED_TRACE(name + " at " + std::to_string(face.points[i].level) + " dB");
+        const double here = dial::AngleForPosition(NeedlePositionForLevel(table, face.points[i].level));
+        const double next = dial::AngleForPosition(NeedlePositionForLevel(table, face.points[i + 1].level));
+        const dial::Point mark = dial::PointOnDial(here, radius);
+        const dial::Point gap = dial::PointOnDial((here + next) / 2.0, radius);
+        const Pixel ink = png.At(mark.x * scale, mark.y * scale);
+        const Pixel ground = png.At(gap.x * scale, gap.y * scale);
+        EXPECT_GT(std::abs(ink.Luminance() - ground.Luminance()), 0.3);
+      }
+    }
+}
+
+TEST_F(BitmapGeneratorTest, NeedlesTurnAboutTheDialPivotAndReachTheMarks)
+{
+  for (const BitmapEntry& e : BitmapManifest())
+  {
+    if (!e.name.starts_with("needle")) continue;
+    SCOPED_TRACE(e.name);
+    // The editor turns the bitmap about its centre.
+    EXPECT_DOUBLE_EQ(e.x + e.frameWidth / 2.0, dial::kPivotX);
+    EXPECT_DOUBLE_EQ(e.y + e.frameHeight / 2.0, dial::kFaceTop + dial::kPivotY);
+
+    const Png png(File(e.name, 2));
+    ASSERT_TRUE(png.Ok());
+    const double cx = png.Width() / 2.0, cy = png.Height() / 2.0;
+    EXPECT_GT(png.At(cx, cy - 2.0 * (dial::kArcRadius + 4.0)).a, 0.3) << "needle short of the ticks";
+    EXPECT_EQ(png.At(cx, cy - 2.0 * (dial::kMajorTickEnd + 2.0)).a, 0.0) << "needle beyond the ticks";
+    EXPECT_EQ(png.At(cx + 2.0 * 8.0, cy - 2.0 * dial::kArcRadius).a, 0.0) << "needle not straight up";
+  }
+}
+
+TEST_F(BitmapGeneratorTest, OverloadLedLightsUpFromFirstToLastFrame)
+{
+  for (int t = 0; t < 5; ++t)
+  {
+    const std::string name = ForTheme("peakled01.png", t);
+    SCOPED_TRACE(name);
+    const Png png(File(name));
+    ASSERT_TRUE(png.Ok());
+    const int frames = 51, frameHeight = png.Height() / frames;
+    double previous = -1.0;
+    for (int f = 0; f < frames; ++f)
+    {
+      const double lum = png.At(png.Width() / 2.0 + 2.0, f * frameHeight + frameHeight / 2.0 + 2.0).Luminance();
+      EXPECT_GE(lum, previous) << "frame " << f + 1;
+      previous = lum;
+    }
+    const double off = png.At(png.Width() / 2.0 + 2.0, frameHeight / 2.0 + 2.0).Luminance();
+    EXPECT_GT(previous - off, 0.2);
+  }
+}

@@ -1,0 +1,97 @@
+#include "tools/bitmaps/BitmapManifest.h"
+
+#include "tools/bitmaps/CommonPainters.h"
+#include "tools/bitmaps/ControlPainters.h"
+#include "tools/bitmaps/DialGeometry.h"
+#include "tools/bitmaps/FacePainters.h"
+#include "tools/bitmaps/PanelPainters.h"
+#include "tools/bitmaps/ThemePalette.h"
+
+namespace
+{
+struct Spec
+{
+  const char* name; // "##" stands for the theme's two digits
+  int frames;
+  int frameWidth;
+  int frameHeight;
+  int x; // channel A's place; Deluxe moves a few controls by up to 13 points
+  int y;
+  BitmapPainter painter;
+};
+
+constexpr int kFaceW = dial::kFaceWidth;
+constexpr int kFaceH = dial::kFaceHeight;
+constexpr int kFaceTop = dial::kFaceTop;
+
+const Spec kThemeBitmaps[] = {
+  {"tadouble##.png", 1, 944, 36, 0, 0, PaintTopBarDual},
+  {"tasingle##.png", 1, 472, 36, 0, 0, PaintTopBarSingle},
+  {"bg##.png", 1, kFaceW, kFaceH, 0, kFaceTop, PaintVuFace},
+  {"bgppm##.png", 1, kFaceW, kFaceH, 0, kFaceTop, PaintBbcPpmFace},
+  {"bgppmebu##.png", 1, kFaceW, kFaceH, 0, kFaceTop, PaintEbuPpmFace},
+  {"bgvu##.png", 1, 326, 100, kVuOverlayX, kVuOverlayY, PaintVuPercentOverlay},
+  {"peakled##.png", 51, 26, 26, 393, 142, PaintPeakLed},
+  {"current##.png", 1, 102, 20, 27, 201, PaintCurrentCaption},
+  {"max##.png", 1, 102, 20, 343, 201, PaintMaxCaption},
+  {"metermode##.png", 8, 114, 24, 179, 166, PaintMeterModeLabel},
+  {"needleghost##.png", 1, dial::kNeedleWidth, dial::kNeedleHeight, 0, kFaceTop, PaintGhostNeedle},
+  {"needle##.png", 1, dial::kNeedleWidth, dial::kNeedleHeight, 0, kFaceTop, PaintNeedle},
+  {"frame##.png", 1, kFaceW, kFaceH, 0, kFaceTop, PaintFrame},
+  {"frame##_add.png", 1, kFaceW, kFaceH, 0, kFaceTop, PaintFrameOverlay},
+  {"processingmode##.png", 5, 60, 22, 377, 66, PaintProcessingMode},
+  {"processingmode##1.png", 2, 60, 22, 377, 66, PaintProcessingMode1},
+  {"onoff##.png", 2, 18, 40, 452, 73, PaintOnOffSwitch},
+  {"redneedlemode##.png", 3, 18, 40, 452, 153, PaintRedNeedleSwitch},
+  {"pregain##.png", 31, 58, 58, 207, 249, PaintPreGainKnob},
+  {"linkgain##.png", 2, 28, 20, 277, 275, PaintGainLinkButton},
+  {"gainmatch##.png", 2, 28, 20, 309, 275, PaintGainMatchButton},
+};
+
+const Spec kSharedBitmaps[] = {
+  {"layout.png", 2, 28, 18, 442, 280, PaintLayoutSwitch},
+  {"themes.png", 5, 100, 20, 58, 36, PaintThemeSelector},
+  {"value.png", 1, 84, 24, 243, 124, PaintValueBox},
+  {"menu01.png", 2, 20, 20, 16, 8, PaintMenuIcon},
+  {"prev01.png", 2, 20, 20, 558, 6, PaintPrevArrow},
+  {"next01.png", 2, 20, 20, 582, 6, PaintNextArrow},
+  {"iconupdateavailable.png", 2, 12, 12, 2, 6, PaintUpdateIcon},
+  {"setup_button.png", 2, 20, 18, 210, 10, PaintSetupButton},
+  {"cfgpage.png", 1, kFaceW, kFaceH, 0, kFaceTop, PaintConfigPage},
+  {"metermodeconfig.png", 8, 80, 22, 245, 91, PaintMeterModeMenu},
+  {"LEDpeakmodeconfig.png", 2, 80, 22, 245, 187, PaintLedModeMenu},
+  {"dawsyncmode.png", 2, 80, 22, 245, 283, PaintDawSyncMenu},
+  {"button_resize.png", 2, 16, 16, 944 - 16, 308 - 16, PaintResizeHandle},
+};
+
+constexpr int kDeluxe = 4;
+
+// The Deluxe panel seats its bottom row lower and its switch column one point further right.
+void PlaceForTheme(BitmapEntry& e, const Spec& s, int theme)
+{
+  if (theme != kDeluxe) return;
+  const std::string n = s.name;
+  if (n == "linkgain##.png" || n == "gainmatch##.png") e.y = 288;
+  if (n == "onoff##.png" || n == "redneedlemode##.png") e.x = 453;
+}
+
+BitmapEntry MakeEntry(const Spec& s, std::string name, int theme)
+{
+  return {std::move(name), s.frames, false, s.frameWidth, s.frameHeight, s.x, s.y, theme, s.painter};
+}
+} // namespace
+
+std::vector<BitmapEntry> BitmapManifest()
+{
+  std::vector<BitmapEntry> all;
+  for (int t = 0; t < kThemeCount; ++t)
+    for (const Spec& s : kThemeBitmaps)
+    {
+      std::string name = s.name;
+      name.replace(name.find("##"), 2, Theme(t).suffix);
+      all.push_back(MakeEntry(s, std::move(name), t));
+      PlaceForTheme(all.back(), s, t);
+    }
+  for (const Spec& s : kSharedBitmaps) all.push_back(MakeEntry(s, s.name, 0));
+  return all;
+}

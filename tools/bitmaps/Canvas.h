@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cairo.h>
+
+#include "tools/bitmaps/ThemePalette.h"
+
+// Small drawing helpers shared by the painters.
+
+enum class TextAnchor
+{
+  kLeft,
+  kCentre,
+  kRight,
+};
+
+void SetColour(cairo_t* cr, const Rgb& c, double alpha = 1.0);
+Rgb Mix(const Rgb& a, const Rgb& b, double t);
+Rgb Lighter(const Rgb& c, double amount);
+Rgb Darker(const Rgb& c, double amount);
+double Luminance(const Rgb& c);
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
+
+// A vertical gradient from top to bottom over the rectangle, then the current path is filled.
+void FillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom, double alpha = 1.0);
+
+// A disc lit from the upper left: highlight near its top-left, shade at its rim.
+void FillDome(cairo_t* cr, double cx, double cy, double radius, const Rgb& highlight, const Rgb& shade);
+
+// Text whose baseline box is centred vertically on cy; x is the left, centre or right edge.
+void DrawText(cairo_t* cr, cairo_font_face_t* face, double size, const char* text, double x, double cy,
+              TextAnchor anchor = TextAnchor::kCentre);
+
+// Fills the current path with the panel texture of a theme; the path is used up.
+void FillPanel(cairo_t* cr, const ThemePalette& theme, double x, double y, double w, double h);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tools/bitmaps/PaintJob.h"
+
+// Bitmaps every theme shares: the top bar's icons, the configuration page and its menus, the
+// layout switch, the theme selector and the corner resizer.
+
+void PaintLayoutSwitch(const PaintJob& job);  // one meter (single), two meters (dual)
+void PaintThemeSelector(const PaintJob& job); // one frame per theme
+void PaintValueBox(const PaintJob& job);
+void PaintMenuIcon(const PaintJob& job);      // normal, hovered
+void PaintPrevArrow(const PaintJob& job);     // normal, pressed
+void PaintNextArrow(const PaintJob& job);
+void PaintUpdateIcon(const PaintJob& job);    // nothing pending, update available
+void PaintSetupButton(const PaintJob& job);   // page hidden, page shown
+void PaintConfigPage(const PaintJob& job);
+void PaintMeterModeMenu(const PaintJob& job);
+void PaintLedModeMenu(const PaintJob& job);
+void PaintDawSyncMenu(const PaintJob& job);
+void PaintResizeHandle(const PaintJob& job);  // normal, hovered or dragging

@@ -1,0 +1,133 @@
+#include "tools/bitmaps/ControlPainters.h"
+
+#include <cmath>
+
+#include "tools/bitmaps/Canvas.h"
+
+namespace
+{
+void PaintModeButton(const PaintJob& job, const char* text)
+{
+  cairo_t* cr = job.cr;
+  const ThemePalette& t = job.theme;
+  RoundedRect(cr, 0.5, 0.5, job.w - 1.0, job.h - 1.0, 4.0);
+  FillVertical(cr, 0.0, job.h, Lighter(t.panel, 0.15), Darker(t.panel, 0.2), 0.95);
+  RoundedRect(cr, 0.5, 0.5, job.w - 1.0, job.h - 1.0, 4.0);
+  SetColour(cr, t.trim);
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+  SetColour(cr, t.panelText);
+  DrawText(cr, job.fonts.Bold(), 9.0, text, job.w / 2.0, job.h / 2.0);
+}
+
+// A toggle lever in a round seat; lift 0 points down, 1 points up.
+void PaintLever(const PaintJob& job, double lift, bool lamp)
+{
+  cairo_t* cr = job.cr;
+  const ThemePalette& t = job.theme;
+  const double cx = job.w / 2.0, cy = job.h / 2.0;
+  RoundedRect(cr, 1.0, 1.0, job.w - 2.0, job.h - 2.0, 4.0);
+  SetColour(cr, Darker(t.panel, 0.45), 0.9);
+  cairo_fill(cr);
+  cairo_arc(cr, cx, cy, 6.0, 0.0, 2.0 * M_PI);
+  SetColour(cr, t.trim);
+  cairo_fill(cr);
+  const double tipY = cy + (1.0 - 2.0 * lift) * 13.0;
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, 4.0);
+  SetColour(cr, Lighter(t.trim, 0.35));
+  cairo_move_to(cr, cx, cy);
+  cairo_line_to(cr, cx, tipY);
+  cairo_stroke(cr);
+  cairo_arc(cr, cx, tipY, 3.2, 0.0, 2.0 * M_PI);
+  SetColour(cr, lamp ? Rgb{0.95, 0.15, 0.1} : Lighter(t.trim, 0.6));
+  cairo_fill(cr);
+}
+
+void PaintButton(const PaintJob& job, const char* text, bool lit, bool pressed)
+{
+  cairo_t* cr = job.cr;
+  const ThemePalette& t = job.theme;
+  const double inset = pressed ? 1.5 : 0.5;
+  RoundedRect(cr, inset, inset, job.w - 2.0 * inset, job.h - 2.0 * inset, 3.0);
+  FillVertical(cr, 0.0, job.h, pressed ? Darker(t.knob, 0.25) : Lighter(t.knob, 0.1),
+               pressed ? Darker(t.knob, 0.1) : Darker(t.knob, 0.2));
+  RoundedRect(cr, inset, inset, job.w - 2.0 * inset, job.h - 2.0 * inset, 3.0);
+  SetColour(cr, t.panelEdge);
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+  const Rgb off = Luminance(t.knob) > 0.5 ? Rgb{0.3, 0.3, 0.3} : Rgb{0.75, 0.75, 0.75};
+  SetColour(cr, lit ? Rgb{1.0, 0.55, 0.1} : off);
+  DrawText(cr, job.fonts.Bold(), 7.0, text, job.w / 2.0, job.h / 2.0);
+}
+} // namespace
+
+void PaintPeakLed(const PaintJob& job)
+{
+  cairo_t* cr = job.cr;
+  const ThemePalette& t = job.theme;
+  const double cx = job.w / 2.0, cy = job.h / 2.0, glow = job.Fraction();
+  cairo_arc(cr, cx, cy, 11.5, 0.0, 2.0 * M_PI);
+  SetColour(cr, t.trim);
+  cairo_fill(cr);
+  cairo_arc(cr, cx, cy, 11.5, 0.0, 2.0 * M_PI);
+  SetColour(cr, t.panelEdge);
+  cairo_set_line_width(cr, 0.8);
+  cairo_stroke(cr);
+
+  const Rgb dark{0.28, 0.04, 0.03}, lit{1.0, 0.18, 0.1};
+  const Rgb core = Mix(dark, lit, glow);
+  FillDome(cr, cx, cy, 8.0, Mix(Lighter(dark, 0.15), {1.0, 0.85, 0.7}, glow), core);
+  // Glass highlight.
+  cairo_arc(cr, cx - 2.5, cy - 3.0, 2.6, 0.0, 2.0 * M_PI);
+  cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.35);
+  cairo_fill(cr);
+}
+
+void PaintProcessingMode(const PaintJob& job)
+{
+  static const char* const kModes[] = {"STEREO", "LEFT", "RIGHT", "MID", "SIDE"};
+  PaintModeButton(job, kModes[job.frame % 5]);
+}
+
+void PaintProcessingMode1(const PaintJob& job)
+{
+  static const char* const kModes[] = {"L / R", "M / S"};
+  PaintModeButton(job, kModes[job.frame % 2]);
+}
+
+void PaintOnOffSwitch(const PaintJob& job) { PaintLever(job, job.Fraction(), false); }
+
+void PaintRedNeedleSwitch(const PaintJob& job) { PaintLever(job, job.Fraction(), job.frame > 0); }
+
+void PaintPreGainKnob(const PaintJob& job)
+{
+  cairo_t* cr = job.cr;
+  const ThemePalette& t = job.theme;
+  const double cx = job.w / 2.0, cy = job.h / 2.0;
+  // Scale dots around the knob, every 30 degrees of travel.
+  SetColour(cr, t.panelText, 0.8);
+  for (int i = 0; i <= 9; ++i)
+  {
+    const double a = (-135.0 + 30.0 * i) * M_PI / 180.0;
+    cairo_arc(cr, cx + 26.5 * std::sin(a), cy - 26.5 * std::cos(a), i == 0 || i == 9 ? 1.4 : 1.0, 0.0, 2.0 * M_PI);
+    cairo_fill(cr);
+  }
+  // Skirt, then cap.
+  cairo_arc(cr, cx, cy, 22.0, 0.0, 2.0 * M_PI);
+  SetColour(cr, Darker(t.knob, 0.35));
+  cairo_fill(cr);
+  FillDome(cr, cx, cy, 18.0, Lighter(t.knob, 0.35), Darker(t.knob, 0.2));
+
+  const double a = (-135.0 + 270.0 * job.Fraction()) * M_PI / 180.0;
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, 2.6);
+  SetColour(cr, t.knobPointer);
+  cairo_move_to(cr, cx + 8.0 * std::sin(a), cy - 8.0 * std::cos(a));
+  cairo_line_to(cr, cx + 16.5 * std::sin(a), cy - 16.5 * std::cos(a));
+  cairo_stroke(cr);
+}
+
+void PaintGainLinkButton(const PaintJob& job) { PaintButton(job, "LINK", job.frame > 0, job.frame > 0); }
+
+void PaintGainMatchButton(const PaintJob& job) { PaintButton(job, "MATCH", false, job.frame > 0); }
