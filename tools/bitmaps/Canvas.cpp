@@ -51,6 +51,15 @@ void FillDome(cairo_t* cr, double cx, double cy, double radius, const Rgb& highl
   cairo_pattern_destroy(p);
 }
 
+double FittingTextSize(cairo_t* cr, cairo_font_face_t* face, double size, const char* text, double maxWidth)
+{
+  cairo_set_font_face(cr, face);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, text, &ext);
+  return ext.x_advance > maxWidth ? size * maxWidth / ext.x_advance : size;
+}
+
 void DrawText(cairo_t* cr, cairo_font_face_t* face, double size, const char* text, double x, double cy,
               TextAnchor anchor)
 {
@@ -96,7 +105,7 @@ void FillPanel(cairo_t* cr, const ThemePalette& theme, double x, double y, doubl
       cairo_set_line_width(cr, 0.6 + phase);
       SetColour(cr, grain, 0.10 + 0.18 * phase);
       cairo_move_to(cr, x, y + i);
-      for (double px = x; px <= x + w; px += 24.0)
+      for (double px = x; px < x + w + 24.0; px += 24.0)
         cairo_line_to(cr, px, y + i + 1.4 * std::sin(px / (37.0 + 11.0 * phase) + 6.0 * phase));
       cairo_stroke(cr);
     }

@@ -24,6 +24,9 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
 // A vertical gradient from top to bottom over the rectangle, then the current path is filled.
 void FillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom, double alpha = 1.0);
 
+// The largest size up to size at which the text is at most maxWidth wide.
+double FittingTextSize(cairo_t* cr, cairo_font_face_t* face, double size, const char* text, double maxWidth);
+
 // A disc lit from the upper left: highlight near its top-left, shade at its rim.
 void FillDome(cairo_t* cr, double cx, double cy, double radius, const Rgb& highlight, const Rgb& shade);
 

@@ -27,7 +27,9 @@ void PaintDropDown(const PaintJob& job, const char* text)
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
   SetColour(cr, kText);
-  DrawText(cr, job.fonts.Bold(), 9.0, text, 6.0, job.h / 2.0, TextAnchor::kLeft);
+  // Room between the left margin and the arrow.
+  const double size = FittingTextSize(cr, job.fonts.Bold(), 10.0, text, job.w - 24.0);
+  DrawText(cr, job.fonts.Bold(), size, text, 6.0, job.h / 2.0, TextAnchor::kLeft);
   const double ax = job.w - 10.0, ay = job.h / 2.0;
   cairo_move_to(cr, ax - 4.0, ay - 2.0);
   cairo_line_to(cr, ax + 4.0, ay - 2.0);
