@@ -1,6 +1,5 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,7 +9,6 @@
 
 #include "metering/NeedleScaleTable.h"
 #include "tools/bitmaps/BitmapManifest.h"
-#include "tools/bitmaps/BitmapWriter.h"
 #include "tools/bitmaps/DialGeometry.h"
 
 namespace
@@ -65,26 +63,15 @@ NeedleScaleTable MakeTable(std::span<const ScalePoint> points)
   return table;
 }
 
+// Reads the folder that the build's run of the generator wrote (the one copied into the bundle).
 class BitmapGeneratorTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite()
+  static std::filesystem::path File(const std::string& name, int scale = 1)
   {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-bitmaps-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    sFolder = pattern;
-    std::string error;
-    ASSERT_TRUE(WriteAllBitmaps(sFolder.string(), error)) << error;
+    return std::filesystem::path(QV_GENERATED_BITMAPS_DIR) / AtScale(name, scale);
   }
-
-  static void TearDownTestSuite() { std::filesystem::remove_all(sFolder); }
-
-  static std::filesystem::path File(const std::string& name, int scale = 1) { return sFolder / AtScale(name, scale); }
-
-  static std::filesystem::path sFolder;
 };
-
-std::filesystem::path BitmapGeneratorTest::sFolder;
 
 const char* const kThemeNamesWhite[] = {
   "tadouble01.png",    "tasingle01.png",        "bg01.png",      "bgppm01.png",        "bgppmebu01.png",
