@@ -9,7 +9,7 @@
 
 namespace
 {
-struct Spec
+struct Template
 {
   const char* name; // "##" stands for the theme's two digits
   int frames;
@@ -24,7 +24,7 @@ constexpr int kFaceW = dial::kFaceWidth;
 constexpr int kFaceH = dial::kFaceHeight;
 constexpr int kFaceTop = dial::kFaceTop;
 
-const Spec kThemeBitmaps[] = {
+const Template kThemeBitmaps[] = {
   {"tadouble##.png", 1, 944, 36, 0, 0, PaintTopBarDual},
   {"tasingle##.png", 1, 472, 36, 0, 0, PaintTopBarSingle},
   {"bg##.png", 1, kFaceW, kFaceH, 0, kFaceTop, PaintVuFace},
@@ -48,7 +48,7 @@ const Spec kThemeBitmaps[] = {
   {"gainmatch##.png", 2, 28, 20, 309, 275, PaintGainMatchButton},
 };
 
-const Spec kSharedBitmaps[] = {
+const Template kSharedBitmaps[] = {
   {"layout.png", 2, 28, 18, 442, 280, PaintLayoutSwitch},
   {"themes.png", 5, 100, 20, 58, 36, PaintThemeSelector},
   {"value.png", 1, 84, 24, 243, 124, PaintValueBox},
@@ -67,7 +67,7 @@ const Spec kSharedBitmaps[] = {
 constexpr int kDeluxe = 4;
 
 // The Deluxe panel seats its bottom row lower and its switch column one point further right.
-void PlaceForTheme(BitmapEntry& e, const Spec& s, int theme)
+void PlaceForTheme(BitmapEntry& e, const Template& s, int theme)
 {
   if (theme != kDeluxe) return;
   const std::string n = s.name;
@@ -75,7 +75,7 @@ void PlaceForTheme(BitmapEntry& e, const Spec& s, int theme)
   if (n == "onoff##.png" || n == "redneedlemode##.png") e.x = 453;
 }
 
-BitmapEntry MakeEntry(const Spec& s, std::string name, int theme)
+BitmapEntry MakeEntry(const Template& s, std::string name, int theme)
 {
   return {std::move(name), s.frames, false, s.frameWidth, s.frameHeight, s.x, s.y, theme, s.painter};
 }
@@ -85,13 +85,13 @@ std::vector<BitmapEntry> BitmapManifest()
 {
   std::vector<BitmapEntry> all;
   for (int t = 0; t < kThemeCount; ++t)
-    for (const Spec& s : kThemeBitmaps)
+    for (const Template& s : kThemeBitmaps)
     {
       std::string name = s.name;
       name.replace(name.find("##"), 2, Theme(t).suffix);
       all.push_back(MakeEntry(s, std::move(name), t));
       PlaceForTheme(all.back(), s, t);
     }
-  for (const Spec& s : kSharedBitmaps) all.push_back(MakeEntry(s, s.name, 0));
+  for (const Template& s : kSharedBitmaps) all.push_back(MakeEntry(s, s.name, 0));
   return all;
 }

@@ -17,7 +17,7 @@ struct DialLabel
   const char* text;
 };
 
-struct DialSpec
+struct DialLayout
 {
   std::span<const ScalePoint> points; // every point gets a tick
   std::vector<DialLabel> labels;      // labelled ticks are long
@@ -52,17 +52,17 @@ void PaintFaceGround(const PaintJob& job)
   cairo_pattern_destroy(p);
 }
 
-void PaintDial(const PaintJob& job, const DialSpec& spec)
+void PaintDial(const PaintJob& job, const DialLayout& layout)
 {
   cairo_t* cr = job.cr;
   const ThemePalette& t = job.theme;
-  const NeedleScaleTable table = MakeTable(spec.points);
+  const NeedleScaleTable table = MakeTable(layout.points);
   auto angleOf = [&](double level) { return dial::AngleForPosition(NeedlePositionForLevel(table, level)); };
 
   PaintFaceGround(job);
 
   // Red zone: a band inside the scale line from its first level to the end of the scale.
-  const double redStart = CairoAngle(angleOf(spec.redFrom));
+  const double redStart = CairoAngle(angleOf(layout.redFrom));
   const double end = CairoAngle(dial::AngleForPosition(1.0));
   cairo_new_path(cr);
   cairo_arc(cr, dial::kPivotX, dial::kPivotY, dial::kArcRadius, redStart, end);
@@ -77,10 +77,10 @@ void PaintDial(const PaintJob& job, const DialSpec& spec)
   cairo_stroke(cr);
 
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  for (const ScalePoint& p : spec.points)
+  for (const ScalePoint& p : layout.points)
   {
     bool major = false;
-    for (const DialLabel& l : spec.labels) major = major || l.level == p.level;
+    for (const DialLabel& l : layout.labels) major = major || l.level == p.level;
     const double a = angleOf(p.level);
     const dial::Point from = dial::PointOnDial(a, dial::kArcRadius - 0.6);
     const dial::Point to = dial::PointOnDial(a, major ? dial::kMajorTickEnd : dial::kMinorTickEnd);
@@ -90,15 +90,15 @@ void PaintDial(const PaintJob& job, const DialSpec& spec)
     cairo_stroke(cr);
   }
 
-  for (const DialLabel& l : spec.labels)
+  for (const DialLabel& l : layout.labels)
   {
     const dial::Point at = dial::PointOnDial(angleOf(l.level), dial::kLabelRadius);
-    SetColour(cr, l.level >= spec.redFrom ? t.red : t.ink);
+    SetColour(cr, l.level >= layout.redFrom ? t.red : t.ink);
     DrawText(cr, job.fonts.Bold(), 13.0, l.text, at.x, at.y);
   }
 
   SetColour(cr, t.ink, 0.8);
-  DrawText(cr, job.fonts.Bold(), 11.0, spec.legend, dial::kWindowLeft + 22.0, dial::kWindowTop + 20.0,
+  DrawText(cr, job.fonts.Bold(), 11.0, layout.legend, dial::kWindowLeft + 22.0, dial::kWindowTop + 20.0,
            TextAnchor::kLeft);
 }
 } // namespace
