@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Quarvel2Params.h"
+#include "editor/ControlRecords.h"
 #include "framework/plug/IPlugBase.h"
 #include "metering/MeterState.h"
 #include "metering/NeedleScaleTable.h"
@@ -114,6 +115,9 @@ public:
   std::string mTrackLabel;
   std::vector<std::unique_ptr<IParam>> mExtraParams;
   int mExtraParamBase = -1;
+  // Positions of the editor's controls, per theme and for the theme-independent ones.
+  ThemeControlRecord mThemeControlIdx[kNumThemes];
+  CommonControlRecord mCommonControlIdx;
   bool mControlsBuilt = false;
   bool mUIOpen = false;
 
@@ -135,8 +139,11 @@ public:
   double GetMaxReadout(int channel) const;
   void ClearMaxReadout(int channel);
 
-private:
+  // Shows, hides and places the editor's controls for the current state; does nothing
+  // without an editor whose controls are built. Main thread.
   void ApplyGuiState();
+
+private:
   void RunHandedOverWork_ui();
   void HandleGainLink(int paramIdx, EParamSource source);
   void HandleGainMatch_ui();
