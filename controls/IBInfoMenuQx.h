@@ -42,8 +42,6 @@ public:
 
   // Rebuilds the menu from the current values and shows it.
   void BuildPluginMenu();
-  // The menu of the last build (empty before the first press).
-  const IPopupMenu& GetMenu() const { return mMenu; }
 
   // Where the manual is looked for: "<user data folder>/Quarvel2/Quarvel2 manual.pdf";
   // empty when no user data folder is known or the path would not fit.

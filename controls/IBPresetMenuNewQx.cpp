@@ -369,7 +369,8 @@ void IBPresetMenuNewQx<N>::Draw(IGraphics& g)
     DrawArrow(g, mPrevRect, mPrevBitmap, mPrevHover, mPrevPressed);
     DrawArrow(g, mNextRect, mNextBitmap, mNextHover, mNextPressed);
   }
-  const std::string name = std::string(mPlugin.GetPresetName(mPlugin.GetCurrentPresetIdx())).substr(0, IPreset::kMaxPresetNameLen);
+  const std::string name =
+    std::string(mPlugin.GetPresetName(mPlugin.GetCurrentPresetIdx())).substr(0, IPreset::kMaxPresetNameLen);
   if (!name.empty())
   {
     IText style = mText;

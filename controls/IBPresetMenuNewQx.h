@@ -60,7 +60,6 @@ public:
   // The path the last dialog chose or the last drop gave; empty after a cancelled dialog.
   const std::string& GetChosenFile() const { return mChosenFile; }
   int GetCurrentEntry() const { return mCurrentEntry; }
-  const IPopupMenu& GetMenu() const { return mMenu; }
   // The name, name-text and arrow areas for another layout; the caller runs OnResize after.
   void SetPartRECTs(const IRECT& nameRect, const IRECT& nameTextRect, const IRECT& prevRect, const IRECT& nextRect);
 
