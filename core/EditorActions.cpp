@@ -7,22 +7,25 @@
 void Quarvel2::OnIdle()
 {
   RunHandedOverWork_ui();
-  if (!mUIOpen || !GetUI()) return;
+  if (!mUIOpen || !mEditorActions) return;
+  mEditorActions->OnIdleWithEditor(*this);
 }
 
 void Quarvel2::ApplyGuiState()
 {
-  if (!mControlsBuilt || !GetUI()) return;
+  if (!mControlsBuilt || !mEditorActions || !GetUI()) return;
+  mEditorActions->ApplyGuiState(*this);
 }
 
-bool Quarvel2::PreGainKnobHasControlModifier_ui(int /*paramIdx*/)
+bool Quarvel2::PreGainKnobHasControlModifier_ui(int paramIdx)
 {
-  return GetUI() && false;
+  return mEditorActions && GetUI() && mEditorActions->PreGainKnobHasControlModifier(*this, paramIdx);
 }
 
-void Quarvel2::EnableEditorTooltips_ui(bool /*enable*/)
+void Quarvel2::EnableEditorTooltips_ui(bool enable)
 {
-  if (!GetUI()) return;
+  if (!mEditorActions || !GetUI()) return;
+  mEditorActions->EnableTooltips(*this, enable);
 }
 
 void Quarvel2::LoadChosenPresetFile_ui()
@@ -49,10 +52,14 @@ void Quarvel2::RescanUserPresets_ui()
 
 void Quarvel2::TakeTrackLabelFromEditor_ui()
 {
-  if (!GetUI()) return;
+  std::string text;
+  if (mEditorActions && GetUI() && mEditorActions->TrackLabelText(*this, text)) mTrackLabel = text;
 }
 
+// The editor already has this scale, so no resize is asked for.
 void Quarvel2::TakeDrawScaleFromEditor_ui()
 {
-  if (!GetUI()) return;
+  if (!mEditorActions || !GetUI()) return;
+  mGuiScale = mEditorActions->DrawScale(*this);
+  SetParameterAndNotify(kGuiScale, false, mGuiScale);
 }

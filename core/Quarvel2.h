@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EditorActions.h"
 #include "core/Quarvel2Params.h"
 #include "editor/ControlRecords.h"
 #include "framework/plug/IPlugBase.h"
@@ -67,6 +68,9 @@ public:
   const std::string& GetVST3Folder() const { return mVST3Folder; }
   // The preset-file settings this plug-in reads and writes its files with.
   const IXMLPreset& GetXMLPreset() const { return *this; }
+  // The version check's reply and status, and the message posted for the idle handler.
+  IMPlugPaths& GetPlugPaths() { return *this; }
+  ICMessageBox& GetMessageBox() { return *this; }
 
   // Mirrors of the parameter values, as the handler last copied them.
   double mGuiScale = 1.0;
@@ -119,6 +123,8 @@ public:
   ThemeControlRecord mThemeControlIdx[kNumThemes];
   CommonControlRecord mCommonControlIdx;
   bool mControlsBuilt = false;
+  // Supplied by the editor layer with the editor functions; none while no editor is offered.
+  IQuarvel2EditorActions* mEditorActions = nullptr;
   bool mUIOpen = false;
 
   // The plug-in's own preset store, and the parameters a preset recalled from the preset
@@ -159,3 +165,6 @@ private:
   void TakeDrawScaleFromEditor_ui();
   bool IsOnAudioThread(EParamSource source) const { return source == kHost; }
 };
+
+// The mirrors the metering and the display read, one relaxed load each.
+MeterSettings SnapshotMeterSettings(const Quarvel2& p);

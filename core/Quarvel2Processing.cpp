@@ -4,9 +4,6 @@
 
 #include "metering/MeterBlock.h"
 
-namespace
-{
-
 // The mirrors the metering reads, taken once per block or per reconfiguration so that a
 // change arriving from the other thread meanwhile cannot split a block.
 MeterSettings SnapshotMeterSettings(const Quarvel2& p)
@@ -33,8 +30,6 @@ MeterSettings SnapshotMeterSettings(const Quarvel2& p)
   s.mFps = p.mFps;
   return s;
 }
-
-} // namespace
 
 // Constructor step: the framework's sample rate and block size (44100 Hz and 0 until the
 // host's set-up), then LEDs, maxima, silence threshold, refresh intervals and both channels.
