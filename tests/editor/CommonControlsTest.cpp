@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/RecordConversions.h"
 #include "framework/graphics/IGraphics.h"
+#include "framework/graphics/IPopupMenuControl.h"
 #include "framework/graphics/ITextEntryControl.h"
 
 namespace
@@ -329,6 +331,47 @@ TEST_F(CommonControlsTest, UpdateIconAsksForTheVersionCheck)
   graphics->OnMouseDown(5.f, 8.f, IMouseMod(true), 0.0);
   graphics->OnMouseUp(5.f, 8.f, IMouseMod(true));
   EXPECT_TRUE(plug->mUpdateCheckRequested.load());
+}
+
+TEST_F(CommonControlsTest, InformationMenuSendsItsCommandsAndOpensTheChangeLog)
+{
+  struct Case
+  {
+    const char* item;
+    const std::atomic<bool> Quarvel2::*request; // null: none
+    const char* url;                            // null: none
+  };
+  const std::string changelog = std::string(plug->GetConfig().vendorURL) + "/products/quarvel2#Changelog";
+  const Case cases[] = {
+    {"About ...", &Quarvel2::mAboutRequested, nullptr},
+    {"Check for update ...", &Quarvel2::mUpdateCheckRequested, nullptr},
+    {"Changelog ...", nullptr, changelog.c_str()},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.item);
+    plug->CloseWindow();
+    plug->mAboutRequested = false;
+    plug->mUpdateCheckRequested = false;
+    Open();
+    const IRECT button = At(plug->mCommonControlIdx.mInfoMenuControlIdx)->GetRECT();
+    graphics->OnMouseDown(button.MW(), button.MH(), IMouseMod(true), 0.0);
+    graphics->OnMouseUp(button.MW(), button.MH(), IMouseMod(true));
+    IPopupMenuControl& popup = *graphics->GetPopupMenuControl();
+    IPopupMenu* menu = popup.GetMenu();
+    ASSERT_NE(menu, nullptr);
+    int item = -1;
+    for (int i = 0; i < menu->NItems(); ++i)
+      if (std::string(menu->GetItemText(i)) == c.item) item = i;
+    ASSERT_GE(item, 0);
+    const IRECT r = popup.GetItemRECT(*menu, item);
+    graphics->OnMouseDown(r.MW(), r.MH(), IMouseMod(true), 1000.0);
+    graphics->OnMouseUp(r.MW(), r.MH(), IMouseMod(true));
+
+    EXPECT_EQ(plug->mAboutRequested.load(), c.request == &Quarvel2::mAboutRequested);
+    EXPECT_EQ(plug->mUpdateCheckRequested.load(), c.request == &Quarvel2::mUpdateCheckRequested);
+    EXPECT_EQ(graphics->GetOpenedURLs(), c.url ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+  }
 }
 
 TEST_F(CommonControlsTest, ReopeningRecordsTheSamePositionsAndRectangles)
