@@ -1,7 +1,9 @@
 // ApplyGuiState on a headless editor: the hidden flags of two theme panels, the top-bar
-// controls and the configuration page, the track label's place and the tooltip switch.
+// controls and the configuration page, the track label's place and the tooltip switch; and
+// the commands that read the track label and the draw scale from the editor.
 #include <gtest/gtest.h>
 
+#include "controls/IVEditableTextControlQx.h"
 #include "core/Quarvel2.h"
 #include "editor/ControlVisibility.h"
 #include "editor/PlugEditorActions.h"
@@ -45,7 +47,11 @@ struct VisibilityEditor
     plug.mMakeGraphicsFunc = [this] { return new IGraphicsHeadless(plug, 944, 308, 60, 1.f); };
     plug.mLayoutFunc = [](IGraphics* pGraphics) {
       for (int i = 0; i < kNumPositions; ++i)
-        pGraphics->AttachControl(new IPanelControl(IRECT(0, 0, 5, 5), COLOR_BLACK));
+        if (i == kPosTrackLabel)
+          pGraphics->AttachControl(new IVEditableTextControlQx(IRECT(0, 0, 5, 5), "", IText(10.f, COLOR_BLACK),
+                                                               COLOR_WHITE, false, kCmdTrackLabelEdited));
+        else
+          pGraphics->AttachControl(new IPanelControl(IRECT(0, 0, 5, 5), COLOR_BLACK));
     };
     for (int t = 0; t < kNumThemes; ++t)
       for (int slot = 0; slot < kNumThemeSlots; ++slot)
@@ -162,6 +168,25 @@ TEST(VisibilityEditor, TooltipsFollowTheirSwitchAndNothingHappensBeforeTheBuild)
   e.plug.ApplyGuiState();
   EXPECT_FALSE(e.Shown(kPanelStart[kDeluxe] + kSlotNeedleA));
   EXPECT_TRUE(e.Shown(kPanelStart[0] + kSlotNeedleA));
+}
+
+TEST(VisibilityEditor, CommandsTakeTheTrackLabelAndTheDrawScaleFromTheEditor)
+{
+  VisibilityEditor e;
+  auto& label = static_cast<IVEditableTextControlQx&>(*e.g->GetControl(kPosTrackLabel));
+  for (const char* text : {"Bass", "", "Lead vocal"})
+  {
+    label.SetStr(text);
+    e.plug.OnParamChange(kCmdTrackLabelEdited, kUI, -1);
+    EXPECT_EQ(e.plug.GetTrackLabel(), text);
+  }
+
+  e.g->Resize(944, 308, 1.5f, false);
+  e.plug.mResizePending = false;
+  e.plug.OnParamChange(kCmdTakeDrawScale, kUI, -1);
+  EXPECT_EQ(e.plug.mGuiScale, 1.5);
+  EXPECT_EQ(e.plug.GetParam(kGuiScale)->Value(), 1.5);
+  EXPECT_FALSE(e.plug.mResizePending) << "the editor already has that scale";
 }
 
 } // namespace
