@@ -30,12 +30,14 @@ void Quarvel2::EnableEditorTooltips_ui(bool enable)
 
 void Quarvel2::LoadChosenPresetFile_ui()
 {
-  if (!GetUI()) return;
+  if (!mEditorActions || !GetUI()) return;
+  mEditorActions->LoadChosenPresetFile(*this);
 }
 
 void Quarvel2::SaveChosenPresetFile_ui()
 {
-  if (!GetUI()) return;
+  if (!mEditorActions || !GetUI()) return;
+  mEditorActions->SaveChosenPresetFile(*this);
 }
 
 void Quarvel2::SaveDefaultPreset_ui()

@@ -24,4 +24,7 @@ public:
   // The track-label control's text; false when the editor has no such control.
   virtual bool TrackLabelText(Quarvel2& plug, std::string& text) = 0;
   virtual double DrawScale(Quarvel2& plug) = 0;
+  // The preset selector's load and save commands, on the path it holds.
+  virtual void LoadChosenPresetFile(Quarvel2& plug) = 0;
+  virtual void SaveChosenPresetFile(Quarvel2& plug) = 0;
 };

@@ -1,6 +1,7 @@
 #include "editor/PlugEditorActions.h"
 
 #include "controls/IVEditableTextControlQx.h"
+#include "controls/PresetFileCommands.h"
 #include "core/Quarvel2.h"
 #include "editor/ControlVisibility.h"
 #include "editor/IdleHandler.h"
@@ -41,6 +42,10 @@ public:
   }
 
   double DrawScale(Quarvel2& plug) override { return plug.GetUI()->GetDrawScale(); }
+
+  void LoadChosenPresetFile(Quarvel2& plug) override { ::LoadChosenPresetFile(plug, plug.GetUI()); }
+
+  void SaveChosenPresetFile(Quarvel2& plug) override { ::SaveChosenPresetFile(plug, plug.GetUI()); }
 };
 
 } // namespace
