@@ -3,12 +3,12 @@
 
 # qv_add_vst3_bundle(<target> DIR <where the .vst3 folder goes> LIBS <product libraries...>)
 function(qv_add_vst3_bundle target)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;ENTRY" "LIBS" ${ARGN})
   set(_bundle "${ARG_DIR}/${target}.vst3")
   set(_exports "${CMAKE_CURRENT_BINARY_DIR}/${target}-exports.map")
   file(WRITE "${_exports}" "{\n  global: GetPluginFactory; ModuleEntry; ModuleExit;\n  local: *;\n};\n")
   # The entry points are compiled into each module; they pull in the adapter they reach.
-  add_library(${target} MODULE "${PROJECT_SOURCE_DIR}/framework/vst3/module/ModuleEntry.cpp")
+  add_library(${target} MODULE "${PROJECT_SOURCE_DIR}/framework/vst3/module/ModuleEntry.cpp" ${ARG_ENTRY})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} qv_vst3)
   set_target_properties(${target} PROPERTIES
     PREFIX ""
@@ -57,5 +57,11 @@ if(TARGET qv_core)
       list(APPEND _qv_bundle_libs ${_lib})
     endif()
   endforeach()
-  qv_add_vst3_bundle(Quarvel2 DIR "${CMAKE_BINARY_DIR}" LIBS ${_qv_bundle_libs})
+  # The instance factory: with the editor when the editor is built.
+  if(TARGET qv_editor)
+    set(_qv_entry "${PROJECT_SOURCE_DIR}/editor/entry/MakePlug.cpp")
+  else()
+    set(_qv_entry "${PROJECT_SOURCE_DIR}/core/entry/MakePlug.cpp")
+  endif()
+  qv_add_vst3_bundle(Quarvel2 DIR "${CMAKE_BINARY_DIR}" ENTRY "${_qv_entry}" LIBS ${_qv_bundle_libs})
 endif()

@@ -60,12 +60,7 @@ const IPlugConfig& GetPlugConfig()
   return config;
 }
 
-IPlugBase* MakePlug()
-{
-  return new Quarvel2();
-}
-
-Quarvel2::Quarvel2()
+Quarvel2::Quarvel2(EditorInstaller installEditor)
   : IPlugBase(GetPlugConfig())
 {
   mOwner = this;
@@ -91,7 +86,7 @@ Quarvel2::Quarvel2()
   mLayout = static_cast<int>(GetParam(kGuiLayout)->Value());
   mLayoutWidthFactor = mLayout.load() == kLayoutSingle ? 0.5f : 1.0f;
 
-  InitPlugControls();
+  InitPlugControls(installEditor);
 }
 
 Quarvel2::~Quarvel2() = default;
@@ -117,9 +112,9 @@ void Quarvel2::OnParentWindowResize(int, int)
   // The editor keeps its own size when the host's window changes.
 }
 
-void Quarvel2::InitPlugControls()
+void Quarvel2::InitPlugControls(EditorInstaller installEditor)
 {
-  // The editor's graphics-maker and layout functions are installed by the editor layer.
+  if (installEditor) installEditor(*this);
 }
 
 IParam* Quarvel2::GetExtraParam(int commandIdx)

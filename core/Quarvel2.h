@@ -36,7 +36,11 @@ class Quarvel2 final : public IPlugBase, private IMPlugPaths, private IXMLPreset
                        private ICMessageBox
 {
 public:
-  Quarvel2();
+  // Installs the editor's graphics-maker and layout functions (and its actions) as the last
+  // step of construction; none leaves the instance without an editor.
+  using EditorInstaller = void (*)(Quarvel2&);
+
+  explicit Quarvel2(EditorInstaller installEditor = nullptr);
   ~Quarvel2() override;
 
   // Framework hooks.
@@ -58,7 +62,7 @@ public:
   // Set-up steps of the constructor.
   void InitMeterDefaults();
   void InitParameters();
-  void InitPlugControls();
+  void InitPlugControls(EditorInstaller installEditor);
 
   IParam* GetExtraParam(int commandIdx);
   const std::string& GetTrackLabel() const { return mTrackLabel; }

@@ -25,5 +25,6 @@ IGraphics* CreateEditorGraphics(Quarvel2& plug, const GraphicsMaker& make);
 // a graphics object that already has controls is left as it is.
 void LayoutEditor(Quarvel2& plug, IGraphics* pGraphics, const CommonControlsBuilder& buildCommonControls);
 
-// Installs the product's graphics-maker and layout functions in the plug-in's editor delegate.
+// Installs the product's graphics-maker and layout functions in the plug-in's editor delegate,
+// and the editor's half of the plug-in's editor-bound actions.
 void InstallEditorFunctions(Quarvel2& plug);

@@ -1,0 +1,8 @@
+// The product's instance factory: every instance gets its editor.
+#include "core/Quarvel2.h"
+#include "editor/EditorLayout.h"
+
+IPlugBase* MakePlug()
+{
+  return new Quarvel2(InstallEditorFunctions);
+}
