@@ -6,10 +6,13 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "DemoLayout.h"
+#include "core/Quarvel2.h"
+#include "editor/EditorLayout.h"
 #include "framework/platform/IGraphicsX11.h"
 #include "framework/plug/IPlugBase.h"
 #include "framework/vst3/IPlugVST3.h"
@@ -602,4 +605,47 @@ TEST_F(PlugViewTest, AFileDroppedThroughXdndReachesTheControlUnderIt)
   XDestroyWindow(mDisplay, source);
   view->removed();
   view->release();
+}
+
+// The product itself in a real window: its editor opens with every control, follows a tone
+// through the idle timer the view runs on the host's loop, and detaches cleanly.
+TEST_F(PlugViewTest, TheProductEditorFollowsTheAudioInARealWindow)
+{
+  auto* product = new Quarvel2(InstallEditorFunctions);
+  auto* adapter = new IPlugVST3(product);
+  product->SetSampleRate(48000.0);
+  product->SetBlockSize(512);
+  product->OnParamReset(kReset);
+  product->OnReset();
+  product->SetChannelConnections(kInput, 0, 2, true);
+  product->SetChannelConnections(kOutput, 0, 2, true);
+
+  IPlugView* view = adapter->createView(Vst::ViewType::kEditor);
+  ASSERT_NE(view, nullptr);
+  view->setFrame(&mFrame);
+  ASSERT_EQ(view->attached(reinterpret_cast<void*>(mParent), kPlatformTypeX11EmbedWindowID), kResultTrue);
+  Run(3);
+  ASSERT_NE(product->GetUI(), nullptr);
+  EXPECT_GT(product->GetUI()->NControls(), 240);
+  EXPECT_TRUE(product->IsUIOpen());
+
+  const int needle = product->mThemeControlIdx[0].controlIdx[kSlotNeedleA];
+  const double before = product->GetUI()->GetControl(needle)->GetValue();
+  std::vector<double> left(512), right(512), outL(512), outR(512);
+  double* in[2] = {left.data(), right.data()};
+  double* out[2] = {outL.data(), outR.data()};
+  for (int block = 0; block < 40; ++block)
+  {
+    for (int i = 0; i < 512; ++i) left[static_cast<size_t>(i)] = right[static_cast<size_t>(i)] = 0.125 * std::sin(0.13 * (block * 512 + i));
+    product->ProcessBlock(in, out, 512);
+    Run(1);
+  }
+  EXPECT_GT(product->GetUI()->GetControl(needle)->GetValue(), before + 0.1) << "the VU needle rose with the tone";
+
+  EXPECT_EQ(view->removed(), kResultTrue);
+  EXPECT_FALSE(product->IsUIOpen());
+  EXPECT_TRUE(mFrame.mLoop.mTimers.empty());
+  EXPECT_TRUE(mFrame.mLoop.mHandlers.empty());
+  view->release();
+  adapter->release();
 }
