@@ -1,17 +1,5 @@
 #include "ControlTestSupport.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
-
 namespace qxtest
 {
 ControlTestDelegate::ControlTestDelegate()
@@ -55,60 +43,6 @@ std::vector<std::string> ControlTestDelegate::Deliveries() const
   for (const std::string& entry : mLog)
     if (entry.rfind("begin", 0) != 0 && entry.rfind("end", 0) != 0) out.push_back(entry);
   return out;
-}
-
-TestBitmaps::TestBitmaps()
-{
-  char templ[] = "/tmp/qv-controls-XXXXXX";
-  const char* dir = mkdtemp(templ);
-  mPath = dir ? dir : "/tmp";
-}
-
-TestBitmaps::~TestBitmaps()
-{
-  if (DIR* dir = opendir(mPath.c_str()))
-  {
-    while (dirent* entry = readdir(dir))
-    {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") unlink((mPath + "/" + name).c_str());
-    }
-    closedir(dir);
-  }
-  rmdir(mPath.c_str());
-}
-
-void TestBitmaps::WritePNG(const std::string& name, int w, int h, const std::function<uint32_t(int, int)>& pixel) const
-{
-  std::vector<unsigned char> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  for (int y = 0; y < h; ++y)
-  {
-    for (int x = 0; x < w; ++x)
-    {
-      const uint32_t p = pixel(x, y);
-      unsigned char* out = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-      out[0] = static_cast<unsigned char>((p >> 16) & 0xFF);
-      out[1] = static_cast<unsigned char>((p >> 8) & 0xFF);
-      out[2] = static_cast<unsigned char>(p & 0xFF);
-      out[3] = static_cast<unsigned char>((p >> 24) & 0xFF);
-    }
-  }
-  stbi_write_png((mPath + "/" + name).c_str(), w, h, 4, rgba.data(), w * 4);
-}
-
-void TestBitmaps::WriteStrip(const std::string& name, int fw, int fh, const std::vector<uint32_t>& colors,
-                             bool horizontal) const
-{
-  const int n = static_cast<int>(colors.size());
-  WritePNG(name, horizontal ? fw * n : fw, horizontal ? fh : fh * n,
-           [&](int x, int y) { return colors[static_cast<size_t>(horizontal ? x / fw : y / fh)]; });
-}
-
-void TestBitmaps::CopyFont(const std::string& name) const
-{
-  std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-  std::ofstream out(mPath + "/" + name, std::ios::binary);
-  out << in.rdbuf();
 }
 
 TestEditor::TestEditor(ControlTestDelegate& dlg, const TestBitmaps& res, int w, int h,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GraphicsTestSupport.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/platform/IGraphicsHeadless.h"
 #include "framework/plug/IEditorDelegate.h"
@@ -47,26 +48,8 @@ public:
   std::vector<std::unique_ptr<IParam>> mParams;
 };
 
-// A temporary resources folder with PNG files drawn by the test; removed with its files.
-class TestBitmaps
-{
-public:
-  TestBitmaps();
-  ~TestBitmaps();
-  TestBitmaps(const TestBitmaps&) = delete;
-  TestBitmaps& operator=(const TestBitmaps&) = delete;
-
-  const std::string& Path() const { return mPath; }
-  // pixel(x, y) gives 0xAARRGGBB, not premultiplied.
-  void WritePNG(const std::string& name, int w, int h, const std::function<uint32_t(int, int)>& pixel) const;
-  // n frames of fw x fh, frame k a solid colors[k], one above the other or side by side.
-  void WriteStrip(const std::string& name, int fw, int fh, const std::vector<uint32_t>& colors, bool horizontal) const;
-  // A copy of a free font of the system; loaded under the id "Test".
-  void CopyFont(const std::string& name) const;
-
-private:
-  std::string mPath;
-};
+// The test's resources folder: PNG files drawn pixel by pixel and a font file.
+using TestBitmaps = ::TestResources;
 
 // A headless editor of w x h points at scale 1 on the delegate, laid out by the function and
 // opened; closed again with the object.
@@ -101,5 +84,4 @@ inline constexpr uint32_t kClear = 0x00000000u;
 
 // The opaque colour of a back-buffer pixel without its alpha byte.
 inline uint32_t Rgb(uint32_t pixel) { return pixel & 0x00FFFFFFu; }
-inline int Red(uint32_t pixel) { return static_cast<int>((pixel >> 16) & 0xFF); }
 } // namespace qxtest
