@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "EditorTestFixture.h"
 #include "GraphicsTestSupport.h"
 #include "controls/IBBitmapControlQx.h"
 #include "controls/IBInfoMenuQx.h"
@@ -64,52 +65,23 @@ IRECT FrameAt(float x, float y, int bitmap)
   return IRECT(x, y, x + static_cast<float>(b.fw), y + static_cast<float>(b.fh));
 }
 
-class CommonControlsTest : public ::testing::Test
+class CommonControlsTest : public EditorTestFixture
 {
 protected:
   void SetUp() override
   {
-    char templ[] = "/tmp/qv-common-XXXXXX";
-    dataHome = mkdtemp(templ);
-    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    EditorTestFixture::SetUp();
     for (const BitmapFile& b : kBitmapFiles)
       res.WriteStrip(b.name, b.fw, b.fh, std::vector<uint32_t>(static_cast<size_t>(b.frames), 0xFF808080u), false);
-    plug = std::make_unique<Quarvel2>();
-    plug->OnParamReset(kReset);
   }
 
-  void TearDown() override
-  {
-    plug->CloseWindow();
-    plug.reset();
-    std::filesystem::remove_all(dataHome);
-  }
-
-  // Opens the editor as a host's attach does, on the headless back end, with the product's
-  // layout and common controls.
-  void Open()
-  {
-    plug->mMakeGraphicsFunc = [this] {
-      return CreateEditorGraphics(*plug, [this](IEditorDelegate& dlg, int w, int h, int fps, float scale) {
-        auto* g = new IGraphicsHeadless(dlg, w, h, fps, scale);
-        g->SetResourcePath(res.Path());
-        graphics = g;
-        return static_cast<IGraphics*>(g);
-      });
-    };
-    plug->mLayoutFunc = [this](IGraphics* g) { LayoutEditor(*plug, g, BuildCommonControls); };
-    plug->OpenWindow(nullptr);
-  }
+  // Opens the editor with the product's layout and common controls.
+  void Open() { OpenWith(BuildCommonControls); }
 
   IControl* At(int position) const
   {
     return position >= 0 && position < graphics->NControls() ? graphics->GetControl(position) : nullptr;
   }
-
-  std::string dataHome;
-  TestResources res;
-  std::unique_ptr<Quarvel2> plug;
-  IGraphicsHeadless* graphics = nullptr;
 };
 
 using Recorded = std::function<int(const Quarvel2&)>;

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "EditorTestFixture.h"
 #include "GraphicsTestSupport.h"
 #include "controls/IBBitmapControlQx.h"
 #include "controls/IBBitmapControlRotateQx.h"
@@ -167,14 +168,12 @@ std::string Describe(const IRECT& r)
 // The stand-in for the common controls attaches two parameter-bound controls.
 constexpr int kCommonStandIns = 2;
 
-class EditorLayoutTest : public ::testing::Test
+class EditorLayoutTest : public EditorTestFixture
 {
 protected:
   void SetUp() override
   {
-    char templ[] = "/tmp/qv-editor-XXXXXX";
-    dataHome = mkdtemp(templ);
-    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    EditorTestFixture::SetUp();
     for (int id = 0; id < static_cast<int>(std::size(kBitmapFiles)); ++id)
       for (int theme = 0; theme < (Shared(id) ? 1 : kNumThemes); ++theme)
       {
@@ -183,40 +182,13 @@ protected:
         res.WriteStrip(FileName(id, theme), fw, fh,
                        std::vector<uint32_t>(static_cast<size_t>(kBitmapFiles[id].frames), 0xFF808080u), false);
       }
-    plug = std::make_unique<Quarvel2>();
-    plug->OnParamReset(kReset);
   }
 
-  void TearDown() override
-  {
-    plug->CloseWindow();
-    plug.reset();
-    std::filesystem::remove_all(dataHome);
-  }
-
-  // Opens the editor as a host's attach does, on the headless back end (or one whose drawing
-  // context fails), with the product's graphics maker and layout.
-  void Open(bool withContext = true)
-  {
-    plug->mMakeGraphicsFunc = [this, withContext] {
-      return CreateEditorGraphics(*plug, [this, withContext](IEditorDelegate& dlg, int w, int h, int fps, float scale) {
-        IGraphicsHeadless* g = withContext ? new IGraphicsHeadless(dlg, w, h, fps, scale)
-                                           : new IGraphicsNoContext(dlg, w, h, fps, scale);
-        g->SetResourcePath(res.Path());
-        graphics = g;
-        return static_cast<IGraphics*>(g);
-      });
-    };
-    plug->mLayoutFunc = [this](IGraphics* g) { LayoutEditor(*plug, g, commonBuilder); };
-    plug->OpenWindow(nullptr);
-  }
+  // Opens the editor with stand-ins for the common controls.
+  void Open(bool withContext = true) { OpenWith(commonBuilder, withContext); }
 
   IControl* At(int position) const { return graphics->GetControl(position); }
 
-  std::string dataHome;
-  TestResources res;
-  std::unique_ptr<Quarvel2> plug;
-  IGraphicsHeadless* graphics = nullptr;
   std::vector<int> commonCalls;
   CommonControlsBuilder commonBuilder = [this](Quarvel2&, IGraphics* g, int variant) {
     commonCalls.push_back(variant);
