@@ -102,7 +102,10 @@ void IGraphics::Resize(int w, int h, float scale, bool needsPlatformResize)
 
 void IGraphics::SetScreenScale(float scale)
 {
-  if (scale <= 0.f || scale == mScreenScale) return;
+  if (!(scale > 0.f)) return;
+  // Beyond the editor's own scale limits the drawing surface could not be made.
+  scale = std::clamp(scale, mMinScale, mMaxScale);
+  if (scale == mScreenScale) return;
   mScreenScale = scale;
   if (mWindowOpen)
   {

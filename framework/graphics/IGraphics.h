@@ -60,7 +60,8 @@ public:
   void OnRedrawTimer() override;
   bool OnKeyDown(float x, float y, const IKeyPress& key) override;
   bool OnKeyUp(float x, float y, const IKeyPress& key) override;
-  // The host's content scale (HiDPI factor); every control gets OnRescale when it changes.
+  // The host's content scale (HiDPI factor), kept within the editor's scale limits; every control
+  // gets OnRescale when it changes.
   void SetScreenScale(float scale) override;
 
   // ---- size ----

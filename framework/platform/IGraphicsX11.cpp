@@ -33,6 +33,8 @@ struct IGraphicsX11::X11State
   float lastY = 0.f;
   IRECT exposed;
   XdndTarget dnd;
+  // The connection to the X server broke: nothing more is asked of it.
+  bool lost = false;
 };
 
 namespace
@@ -107,44 +109,57 @@ IGraphicsX11::~IGraphicsX11()
 
 unsigned long IGraphicsX11::GetWindowID() const { return mX->window; }
 
-int IGraphicsX11::GetEventFD() const { return mX->display ? ConnectionNumber(mX->display) : -1; }
+int IGraphicsX11::GetEventFD() const { return mX->display && !mX->lost ? ConnectionNumber(mX->display) : -1; }
 
 void* IGraphicsX11::PlatformOpenView(void* pParent)
 {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return nullptr;
-  const int screen = DefaultScreen(display);
-  const Window parent = pParent ? static_cast<Window>(reinterpret_cast<uintptr_t>(pParent)) : RootWindow(display, screen);
-  XSetWindowAttributes attrs{};
-  attrs.event_mask = kEventMask;
-  attrs.background_pixel = BlackPixel(display, screen);
-  attrs.border_pixel = 0;
-  attrs.colormap = DefaultColormap(display, screen);
-  // The screen's own visual (not the parent's) keeps the window's format known to cairo.
-  const Window window =
-    XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(std::max(WindowWidthPx(), 1)),
-                  static_cast<unsigned>(std::max(WindowHeightPx(), 1)), 0, DefaultDepth(display, screen), InputOutput,
-                  DefaultVisual(display, screen), CWEventMask | CWBackPixel | CWBorderPixel | CWColormap, &attrs);
   mX->display = display;
-  mX->window = window;
-  mX->parent = parent;
-  mX->visual = DefaultVisual(display, screen);
-  mX->depth = DefaultDepth(display, screen);
-  mX->resizeCursor = XCreateFontCursor(display, XC_bottom_right_corner);
-  // A cursor of one transparent pixel hides the pointer.
-  char empty = 0;
-  Pixmap blank = XCreateBitmapFromData(display, window, &empty, 1, 1);
-  XColor black{};
-  mX->invisibleCursor = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
-  XFreePixmap(display, blank);
-  mX->dnd.Attach(display, window);
-  XFlush(display);
-  return reinterpret_cast<void*>(static_cast<uintptr_t>(window));
+  WatchConnectionLoss(display, &mX->lost);
+  bool failed = false;
+  {
+    X11ErrorTrap trap(display);
+    const int screen = DefaultScreen(display);
+    const Window parent =
+      pParent ? static_cast<Window>(reinterpret_cast<uintptr_t>(pParent)) : RootWindow(display, screen);
+    XSetWindowAttributes attrs{};
+    attrs.event_mask = kEventMask;
+    attrs.background_pixel = BlackPixel(display, screen);
+    attrs.border_pixel = 0;
+    attrs.colormap = DefaultColormap(display, screen);
+    // The screen's own visual (not the parent's) keeps the window's format known to cairo.
+    const Window window =
+      XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(std::max(WindowWidthPx(), 1)),
+                    static_cast<unsigned>(std::max(WindowHeightPx(), 1)), 0, DefaultDepth(display, screen), InputOutput,
+                    DefaultVisual(display, screen), CWEventMask | CWBackPixel | CWBorderPixel | CWColormap, &attrs);
+    mX->window = window;
+    mX->parent = parent;
+    mX->visual = DefaultVisual(display, screen);
+    mX->depth = DefaultDepth(display, screen);
+    mX->resizeCursor = XCreateFontCursor(display, XC_bottom_right_corner);
+    // A cursor of one transparent pixel hides the pointer.
+    char empty = 0;
+    Pixmap blank = XCreateBitmapFromData(display, window, &empty, 1, 1);
+    XColor black{};
+    mX->invisibleCursor = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+    XFreePixmap(display, blank);
+    mX->dnd.Attach(display, window);
+    // A parent that does not exist (or went away meanwhile) fails the window's creation.
+    failed = trap.Failed() || mX->lost;
+  }
+  if (failed)
+  {
+    PlatformCloseView();
+    return nullptr;
+  }
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(mX->window));
 }
 
 void IGraphicsX11::PlatformShowView()
 {
   if (!mX->display) return;
+  X11ErrorTrap trap(mX->display);
   XMapWindow(mX->display, mX->window);
   XFlush(mX->display);
 }
@@ -152,11 +167,15 @@ void IGraphicsX11::PlatformShowView()
 void IGraphicsX11::PlatformCloseView()
 {
   if (!mX->display) return;
-  DestroyDrawingSurface();
   Display* display = mX->display;
-  XDestroyWindow(display, mX->window);
-  XFreeCursor(display, mX->invisibleCursor);
-  XFreeCursor(display, mX->resizeCursor);
+  {
+    // The host may have destroyed its window, and ours with it, before closing the view.
+    X11ErrorTrap trap(display);
+    DestroyDrawingSurface();
+    if (mX->window) XDestroyWindow(display, mX->window);
+    if (mX->invisibleCursor) XFreeCursor(display, mX->invisibleCursor);
+    if (mX->resizeCursor) XFreeCursor(display, mX->resizeCursor);
+  }
   XCloseDisplay(display);
   *mX = X11State();
 }
@@ -172,13 +191,18 @@ bool IGraphicsX11::CreateDrawingSurface(int widthPx, int heightPx)
                           v->green_mask == 0x00FF00 && v->blue_mask == 0x0000FF &&
                           ImageByteOrder(mX->display) == LSBFirst;
   if (!sameLayout || !IGraphics::CreateDrawingSurface(widthPx, heightPx)) return false;
+  X11ErrorTrap trap(mX->display);
   mX->gc = XCreateGC(mX->display, mX->window, 0, nullptr);
   return true;
 }
 
 void IGraphicsX11::DestroyDrawingSurface()
 {
-  if (mX->gc) XFreeGC(mX->display, mX->gc);
+  if (mX->gc)
+  {
+    X11ErrorTrap trap(mX->display);
+    XFreeGC(mX->display, mX->gc);
+  }
   mX->gc = nullptr;
   IGraphics::DestroyDrawingSurface();
 }
@@ -186,6 +210,7 @@ void IGraphicsX11::DestroyDrawingSurface()
 void IGraphicsX11::PlatformResize(int widthPx, int heightPx)
 {
   if (!mX->display) return;
+  X11ErrorTrap trap(mX->display);
   XResizeWindow(mX->display, mX->window, static_cast<unsigned>(std::max(widthPx, 1)),
                 static_cast<unsigned>(std::max(heightPx, 1)));
   XFlush(mX->display);
@@ -194,7 +219,8 @@ void IGraphicsX11::PlatformResize(int widthPx, int heightPx)
 void IGraphicsX11::PresentAreas(const std::vector<IRECT>& areas)
 {
   cairo_surface_t* backBuffer = GetDrawingContext()->backBuffer;
-  if (!mX->gc || !backBuffer || areas.empty()) return;
+  if (!mX->gc || !backBuffer || areas.empty() || mX->lost) return;
+  X11ErrorTrap trap(mX->display);
   cairo_surface_flush(backBuffer);
   const int w = cairo_image_surface_get_width(backBuffer);
   const int h = cairo_image_surface_get_height(backBuffer);
@@ -232,6 +258,7 @@ void IGraphicsX11::HideMouseCursor(bool hide, bool lock)
 {
   IGraphics::HideMouseCursor(hide, lock);
   if (!mX->display) return;
+  X11ErrorTrap trap(mX->display);
   if (hide && !mX->cursorHidden)
   {
     XDefineCursor(mX->display, mX->window, mX->invisibleCursor);
@@ -259,6 +286,7 @@ void IGraphicsX11::SetMouseCursor(ECursor cursor)
 {
   IGraphics::SetMouseCursor(cursor);
   if (!mX->display || mX->cursorHidden) return;
+  X11ErrorTrap trap(mX->display);
   if (cursor == ECursor::SIZENWSE)
     XDefineCursor(mX->display, mX->window, mX->resizeCursor);
   else
@@ -268,10 +296,15 @@ void IGraphicsX11::SetMouseCursor(ECursor cursor)
 
 void IGraphicsX11::ProcessPlatformEvents()
 {
-  while (mX->display && XPending(mX->display) > 0)
+  // Handling an event may close the view and its connection, so no trap spans one.
+  while (mX->display && !mX->lost)
   {
     XEvent event;
-    XNextEvent(mX->display, &event);
+    {
+      X11ErrorTrap trap(mX->display);
+      if (XPending(mX->display) <= 0 || mX->lost) break;
+      XNextEvent(mX->display, &event);
+    }
     HandleEvent(&event);
   }
 }
@@ -331,6 +364,7 @@ void IGraphicsX11::HandleEvent(void* pEvent)
     }
     case MotionNotify:
     {
+      X11ErrorTrap trap(mX->display);
       // Only the latest position of a burst of moves matters.
       while (XCheckTypedWindowEvent(mX->display, mX->window, MotionNotify, &event)) {}
       const XMotionEvent& e = event.xmotion;
@@ -386,17 +420,27 @@ void IGraphicsX11::HandleEvent(void* pEvent)
       if (e.mode != NotifyNormal || e.detail == NotifyInferior || e.detail == NotifyPointer) break;
       Window focus = 0;
       int revert = 0;
+      X11ErrorTrap trap(mX->display);
       XGetInputFocus(mX->display, &focus, &revert);
       if (focus != mX->window) CancelTextEntry();
       break;
     }
-    case ClientMessage: mX->dnd.HandleClientMessage(event.xclient); break;
+    case ClientMessage:
+    {
+      X11ErrorTrap trap(mX->display);
+      mX->dnd.HandleClientMessage(event.xclient);
+      break;
+    }
     case SelectionNotify:
     {
       std::string path;
       int x = 0, y = 0;
-      if (mX->dnd.HandleSelectionNotify(event.xselection, path, x, y))
-        OnDrop(path.c_str(), static_cast<float>(x) / s, static_cast<float>(y) / s);
+      bool dropped = false;
+      {
+        X11ErrorTrap trap(mX->display);
+        dropped = mX->dnd.HandleSelectionNotify(event.xselection, path, x, y);
+      }
+      if (dropped) OnDrop(path.c_str(), static_cast<float>(x) / s, static_cast<float>(y) / s);
       break;
     }
     default: break;

@@ -11,5 +11,13 @@ Steinberg::IPlugView* PLUGIN_API IPlugVST3::createView(Steinberg::FIDString name
   if (!name || std::strcmp(name, Steinberg::Vst::ViewType::kEditor) != 0) return nullptr;
   // No view while the plug-in has no editor to put in it.
   if (!mPlug->HasUI() || !mPlug->mMakeGraphicsFunc) return nullptr;
-  return new PlugView(*this);
+  try
+  {
+    return new PlugView(*this);
+  }
+  catch (...)
+  {
+    // No exception may cross into the host.
+    return nullptr;
+  }
 }

@@ -1,9 +1,11 @@
 #include "framework/vst3/PlugView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "framework/vst3/KeyFilter.h"
+#include "framework/vst3/Vst3Guard.h"
 
 using namespace Steinberg;
 
@@ -63,19 +65,24 @@ tresult PLUGIN_API PlugView::isPlatformTypeSupported(FIDString type)
 
 tresult PLUGIN_API PlugView::attached(void* parent, FIDString type)
 {
-  if (isPlatformTypeSupported(type) != kResultTrue || mAttached || !Plug().HasUI()) return kResultFalse;
-  // One editor per instance: another view of it holds the open one.
-  if (IEditorGraphics* open = Plug().GetEditorGraphics(); open && open->IsWindowOpen()) return kResultFalse;
-  if (IEditorGraphics* graphics = Plug().CreateGraphics()) graphics->SetScreenScale(mContentScale);
-  if (!Plug().OpenWindow(parent))
-  {
-    Plug().CloseWindow();
-    return kResultFalse;
-  }
-  mAttached = true;
-  mOwner.SetEditorLink_ui(this);
-  StartRunLoop();
-  return kResultTrue;
+  return qv::vst3::Guarded([&] {
+    if (isPlatformTypeSupported(type) != kResultTrue || mAttached || !Plug().HasUI()) return kResultFalse;
+    // One editor per instance: another view of it holds the open one.
+    if (IEditorGraphics* open = Plug().GetEditorGraphics(); open && open->IsWindowOpen()) return kResultFalse;
+    if (IEditorGraphics* graphics = Plug().CreateGraphics()) graphics->SetScreenScale(mContentScale);
+    if (!Plug().OpenWindow(parent) || !Plug().GetUI())
+    {
+      // A parent window that does not exist or a drawing surface that could not be made
+      // fails this attach only: the layout took it for an editor that can never draw.
+      Plug().CloseWindow();
+      Plug().SetHasUI(true);
+      return kResultFalse;
+    }
+    mAttached = true;
+    mOwner.SetEditorLink_ui(this);
+    StartRunLoop();
+    return kResultTrue;
+  });
 }
 
 tresult PLUGIN_API PlugView::removed()
@@ -111,12 +118,12 @@ tresult PlugView::ForwardKey(bool down, char16 key, int16 keyCode, int16 modifie
 
 tresult PLUGIN_API PlugView::onKeyDown(char16 key, int16 keyCode, int16 modifiers)
 {
-  return ForwardKey(true, key, keyCode, modifiers);
+  return qv::vst3::Guarded([&] { return ForwardKey(true, key, keyCode, modifiers); });
 }
 
 tresult PLUGIN_API PlugView::onKeyUp(char16 key, int16 keyCode, int16 modifiers)
 {
-  return ForwardKey(false, key, keyCode, modifiers);
+  return qv::vst3::Guarded([&] { return ForwardKey(false, key, keyCode, modifiers); });
 }
 
 void PlugView::CurrentSize(ViewRect& rect)
@@ -177,7 +184,8 @@ tresult PLUGIN_API PlugView::checkSizeConstraint(ViewRect* rect)
 
 tresult PLUGIN_API PlugView::setContentScaleFactor(ScaleFactor factor)
 {
-  if (!(factor > 0.f)) return kResultFalse;
+  // Nothing could draw at a scale beyond the editor's limits; the editor clamps a finite one.
+  if (!(factor > 0.f) || !std::isfinite(factor)) return kResultFalse;
   mContentScale = factor;
   if (IEditorGraphics* graphics = Plug().GetEditorGraphics()) graphics->SetScreenScale(factor);
   return kResultTrue;
@@ -229,7 +237,10 @@ void PLUGIN_API PlugView::EventHandler::onFDIsSet(Linux::FileDescriptor /*fd*/)
 {
   try
   {
-    if (IEditorGraphics* graphics = mView.Plug().GetEditorGraphics()) graphics->ProcessPlatformEvents();
+    IEditorGraphics* graphics = mView.Plug().GetEditorGraphics();
+    if (graphics) graphics->ProcessPlatformEvents();
+    // A lost connection stays readable for ever: the host stops watching it.
+    if (graphics && graphics->GetEventFD() < 0 && mView.mRunLoop) mView.mRunLoop->unregisterEventHandler(this);
   }
   catch (...)
   {

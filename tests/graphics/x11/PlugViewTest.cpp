@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -648,4 +651,100 @@ TEST_F(PlugViewTest, TheProductEditorFollowsTheAudioInARealWindow)
   EXPECT_TRUE(mFrame.mLoop.mHandlers.empty());
   view->release();
   adapter->release();
+}
+
+namespace
+{
+int sHostErrors = 0;
+int CountHostError(Display*, XErrorEvent*)
+{
+  ++sHostErrors;
+  return 0;
+}
+} // namespace
+
+// Hosts that get the window's lifetime wrong: the process survives, the host's own error
+// handler stays in place and sees none of the editor's errors, and the editor opens again.
+TEST_F(PlugViewTest, AVanishedOrUnknownParentWindowFailsQuietly)
+{
+  sHostErrors = 0;
+  const XErrorHandler hostDefault = XSetErrorHandler(&CountHostError);
+
+  IPlugView* view = Attach();
+  ASSERT_NE(view, nullptr);
+  XDestroyWindow(mDisplay, mParent);
+  XSync(mDisplay, False);
+  Run(2);
+  EXPECT_EQ(view->removed(), kResultOk);
+  view->release();
+
+  // A window id the server never gave out.
+  const auto unknown = reinterpret_cast<void*>(static_cast<uintptr_t>(mParent + 0x100000));
+  view = mAdapter->createView(Vst::ViewType::kEditor);
+  ASSERT_NE(view, nullptr);
+  view->setFrame(&mFrame);
+  EXPECT_EQ(view->attached(unknown, kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_TRUE(mFrame.mLoop.mTimers.empty());
+  EXPECT_EQ(view->removed(), kResultFalse);
+  view->release();
+
+  EXPECT_EQ(sHostErrors, 0);
+  EXPECT_EQ(XSetErrorHandler(hostDefault), &CountHostError);
+
+  const int screen = DefaultScreen(mDisplay);
+  mParent = XCreateSimpleWindow(mDisplay, RootWindow(mDisplay, screen), 0, 0, 500, 300, 0, 0, 0);
+  XMapWindow(mDisplay, mParent);
+  XSync(mDisplay, False);
+  view = Attach();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Children().size(), 1u);
+  EXPECT_NE(mPlug->GetUI(), nullptr);
+  view->removed();
+  view->release();
+}
+
+// The X server goes away under an open editor: the host keeps running, stops watching the
+// dead connection, and the view closes quietly.
+TEST_F(PlugViewTest, ALostConnectionDoesNotEndTheHost)
+{
+  IPlugView* view = Attach();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(mFrame.mLoop.mHandlers.size(), 1u);
+  ASSERT_EQ(shutdown(mFrame.mLoop.mHandlers[0].second, SHUT_RDWR), 0);
+  Run(3);
+  EXPECT_TRUE(mFrame.mLoop.mHandlers.empty());
+  mPlug->GetUI()->SetAllControlsDirty();
+  Run(2);
+  EXPECT_EQ(view->removed(), kResultOk);
+  view->release();
+}
+
+// Content scales no drawing surface could follow: refused, or held to the editor's limits;
+// the instance keeps its editor.
+TEST_F(PlugViewTest, AnAbsurdContentScaleLeavesTheEditorUsable)
+{
+  IPlugView* view = mAdapter->createView(Vst::ViewType::kEditor);
+  ASSERT_NE(view, nullptr);
+  IPlugViewContentScaleSupport* scale = nullptr;
+  ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid, reinterpret_cast<void**>(&scale)), kResultOk);
+  for (float factor : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), -1.f, 0.f})
+    EXPECT_EQ(scale->setContentScaleFactor(factor), kResultFalse) << factor;
+  scale->setContentScaleFactor(40.f);
+  ViewRect size;
+  ASSERT_EQ(view->getSize(&size), kResultOk);
+  EXPECT_EQ(size.getWidth(), demo::kWidth * 4) << "held to the editor's largest scale";
+  EXPECT_EQ(size.getHeight(), demo::kHeight * 4);
+  view->setFrame(&mFrame);
+  EXPECT_EQ(view->attached(reinterpret_cast<void*>(mParent), kPlatformTypeX11EmbedWindowID), kResultTrue);
+  view->removed();
+  scale->release();
+  view->release();
+
+  view = Attach(1.f);
+  ASSERT_NE(view, nullptr);
+  view->getSize(&size);
+  EXPECT_EQ(size.getWidth(), demo::kWidth);
+  EXPECT_NE(mPlug->GetUI(), nullptr);
+  view->removed();
+  view->release();
 }
