@@ -93,11 +93,8 @@ void Quarvel2::OnParamChange(int paramIdx, EParamSource source, int /*sampleOffs
     case kMeterMode:
       if (intValue != mMeterMode)
       {
-        {
-          std::lock_guard<std::recursive_mutex> lock(mProcessingMutex);
-          mMeterMode = intValue;
-          ApplyMeterMode();
-        }
+        mMeterMode = intValue;
+        Reconfigure(kReconfigMeterMode, onAudioThread);
         guiState();
         RequestReset();
       }
@@ -149,11 +146,8 @@ void Quarvel2::OnParamChange(int paramIdx, EParamSource source, int /*sampleOffs
     case kDelay:
       if (value != mDelayMs)
       {
-        {
-          std::lock_guard<std::recursive_mutex> lock(mProcessingMutex);
-          mDelayMs = value;
-          ApplyMeterMode();
-        }
+        mDelayMs = value;
+        Reconfigure(kReconfigMeterMode, onAudioThread);
         RequestReset();
       }
       break;
@@ -181,12 +175,9 @@ void Quarvel2::OnParamChange(int paramIdx, EParamSource source, int /*sampleOffs
     case kOLLedMode: mOLLedMode = intValue; break;
     case kOLLedLevel: mOLLedLevel = value; break;
     case kNeedleHoldTime:
-    {
-      std::lock_guard<std::recursive_mutex> lock(mProcessingMutex);
       mNeedleHoldMs = value;
-      RedesignRedNeedles();
+      Reconfigure(kReconfigRedNeedles, onAudioThread);
       break;
-    }
     case kDawSync: mDawSync = intValue; break;
     case kCmdAbout:
       if (GetUI() && !mAboutRequested.load(std::memory_order_acquire))

@@ -27,11 +27,14 @@ struct ICMessageBox
 //
 // Threads: the constructor, destructor, OnIdle, OnUIOpen/OnUIClose and every OnParamChange
 // with a source other than kHost run on the host's main thread; ProcessBlock and the kHost
-// changes run on the audio thread. mProcessingMutex (recursive) guards the measuring state:
-// ProcessBlock holds it for the whole block, OnReset while it reconfigures, and the handler
-// around every reconfiguration. Mirrors the audio thread reads are atomic; editor and host
-// work implied by an audio-thread change is handed to the main thread through request flags
-// carried out by OnIdle.
+// changes run on the audio thread. mProcessingMutex guards the measuring state: ProcessBlock
+// only tries it and holds it for the block, OnReset and the handler take it for the moment
+// of a reconfiguration and never around file or XML work. The audio thread never waits: a
+// block that finds the lock held writes its audio as usual and skips its metering, and a
+// reconfiguration automation asks for is recorded in mPendingReconfig and carried out by
+// the next block that gets the lock. Mirrors the audio thread reads are atomic; editor and
+// host work implied by an audio-thread change is handed to the main thread through request
+// flags carried out by OnIdle.
 class Quarvel2 final : public IPlugBase, private IMPlugPaths, private IXMLPreset, public IXMLParameters,
                        private ICMessageBox
 {
@@ -136,15 +139,25 @@ public:
   PresetBank mPresetBank;
   const SelectedParamRow* mSelectedParams = nullptr;
 
-  std::recursive_mutex mProcessingMutex;
+  std::mutex mProcessingMutex;
   // Channels, envelopes, maxima and refresh pacing (metering/MeterState.h).
   MeterState mMeter;
 
-  // Measuring state (Quarvel2Processing.cpp). The reconfigurations expect the caller to
-  // hold mProcessingMutex.
+  // Reconfigurations of the measuring state.
+  enum EReconfig : unsigned
+  {
+    kReconfigMeterMode = 1u,  // both channels for the mode and delay, then the red needles
+    kReconfigRedNeedles = 2u, // the red needles for the hold time
+  };
+  // Asked for by automation on the audio thread; set with release, taken with acquire by
+  // the next block that holds the lock.
+  std::atomic<unsigned> mPendingReconfig{0};
+
+  // Measuring state (Quarvel2Processing.cpp).
   void InitMeterState();
-  void ApplyMeterMode();
-  void RedesignRedNeedles();
+  // Carries out the reconfigurations: at once under the lock on the main thread, at the
+  // next block from the audio thread.
+  void Reconfigure(unsigned what, bool onAudioThread);
   void RequestReset();
   double GetMaxReadout(int channel) const;
   void ClearMaxReadout(int channel);
@@ -154,6 +167,8 @@ public:
   void ApplyGuiState();
 
 private:
+  // The reconfigurations; the caller holds mProcessingMutex.
+  void ApplyReconfig(unsigned what);
   void RunHandedOverWork_ui();
   void HandleGainLink(int paramIdx, EParamSource source);
   void HandleGainMatch_ui();

@@ -40,14 +40,24 @@ void Quarvel2::InitMeterState()
   ::InitMeterState(mMeter, SnapshotMeterSettings(*this));
 }
 
-void Quarvel2::ApplyMeterMode()
+void Quarvel2::Reconfigure(unsigned what, bool onAudioThread)
 {
-  ::ApplyMeterMode(mMeter, SnapshotMeterSettings(*this));
+  if (onAudioThread)
+  {
+    mPendingReconfig.fetch_or(what, std::memory_order_release);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(mProcessingMutex);
+  ApplyReconfig(what);
 }
 
-void Quarvel2::RedesignRedNeedles()
+void Quarvel2::ApplyReconfig(unsigned what)
 {
-  DesignRedNeedles(mMeter, mNeedleHoldMs.load(std::memory_order_relaxed));
+  // A mode's design includes the red needles.
+  if (what & kReconfigMeterMode)
+    ::ApplyMeterMode(mMeter, SnapshotMeterSettings(*this));
+  else if (what & kReconfigRedNeedles)
+    DesignRedNeedles(mMeter, mNeedleHoldMs.load(std::memory_order_relaxed));
 }
 
 void Quarvel2::RequestReset()
@@ -67,15 +77,22 @@ void Quarvel2::ClearMaxReadout(int channel)
 
 void Quarvel2::OnReset()
 {
-  std::lock_guard<std::recursive_mutex> lock(mProcessingMutex);
+  std::lock_guard<std::mutex> lock(mProcessingMutex);
   ApplyAudioSetup(mMeter, SnapshotMeterSettings(*this), GetSampleRate(), GetBlockSize());
 }
 
 void Quarvel2::ProcessBlock(double** inputs, double** outputs, int nFrames)
 {
-  std::lock_guard<std::recursive_mutex> lock(mProcessingMutex);
   const int nInputs = NChannelsConnected(kInput);
   const int nOutputs = NChannelsConnected(kOutput);
+  std::unique_lock<std::mutex> lock(mProcessingMutex, std::try_to_lock);
+  if (!lock.owns_lock())
+  {
+    PassMeterBlockAudio(mMeter, SnapshotMeterSettings(*this), inputs, outputs, nFrames, nInputs, nOutputs);
+    return;
+  }
+  if (const unsigned pending = mPendingReconfig.exchange(0, std::memory_order_acquire))
+    ApplyReconfig(pending);
   const ITimeInfo& time = GetTimeInfo();
   ProcessMeterBlock(mMeter, SnapshotMeterSettings(*this), MeterTransport{time.mTempo, time.mTransportIsRunning},
                     inputs, outputs, nFrames, nInputs, nOutputs);

@@ -62,6 +62,20 @@ struct BlockConstants
   bool feedsBoth;
 };
 
+inline void ToMidSide(double& l, double& r)
+{
+  const double mid = (l + r) * 0.5, side = (l - r) * 0.5;
+  l = mid;
+  r = side;
+}
+
+inline void FromMidSide(double& l, double& r)
+{
+  const double left = l + r, right = l - r;
+  l = left;
+  r = right;
+}
+
 inline double DisplayedLevel(const MeterChannel& channel)
 {
   return channel.needleOut.load(std::memory_order_relaxed) * channel.offsetGain.load(std::memory_order_relaxed);
@@ -127,11 +141,7 @@ inline void DualFrame(MeterState& state, const MeterSettings& s, const BlockCons
   }
   const bool midSide = s.mProcessingMode1 == 1;
   if (midSide)
-  {
-    const double mid = (l + r) * 0.5, side = (l - r) * 0.5;
-    l = mid;
-    r = side;
-  }
+    ToMidSide(l, r);
   l *= k.gainLeft;
   r *= k.gainRight;
   const double ml = Measurable(l), mr = Measurable(r);
@@ -142,11 +152,7 @@ inline void DualFrame(MeterState& state, const MeterSettings& s, const BlockCons
   StepRedNeedle(state, 0);
   StepRedNeedle(state, 1);
   if (midSide)
-  {
-    const double left = l + r, right = l - r;
-    l = left;
-    r = right;
-  }
+    FromMidSide(l, r);
 }
 
 inline bool GainsLeft(int p)
@@ -159,6 +165,20 @@ inline bool GainsRight(int p)
   return p == kProcessingStereo || p == kProcessingRight || p == kProcessingSide;
 }
 
+// The single layout's one knob sets the gain of whichever inputs the processing mode measures.
+inline void ApplySingleGains(int p, const BlockConstants& k, double& l, double& r)
+{
+  if (GainsLeft(p))
+    l *= k.gainLeft;
+  if (GainsRight(p))
+    r *= k.gainLeft;
+}
+
+inline bool IsSingleMidSide(int p)
+{
+  return p == kProcessingMid || p == kProcessingSide;
+}
+
 // One frame of the single layout: l and r in, the output frame out.
 inline void SingleFrame(MeterState& state, const MeterSettings& s, const BlockConstants& k, double& l, double& r)
 {
@@ -167,38 +187,106 @@ inline void SingleFrame(MeterState& state, const MeterSettings& s, const BlockCo
   if (state.mIdle)
   {
     ParkChannel(state, 0);
-    if (GainsLeft(p))
-      l *= k.gainLeft;
-    if (GainsRight(p))
-      r *= k.gainLeft;
+    ApplySingleGains(p, k, l, r);
     return;
   }
-  const bool midSide = p == kProcessingMid || p == kProcessingSide;
+  const bool midSide = IsSingleMidSide(p);
   if (midSide)
-  {
-    const double mid = (l + r) * 0.5, side = (l - r) * 0.5;
-    l = mid;
-    r = side;
-  }
-  if (GainsLeft(p))
-    l *= k.gainLeft;
-  if (GainsRight(p))
-    r *= k.gainLeft;
+    ToMidSide(l, r);
+  ApplySingleGains(p, k, l, r);
   const double ml = Measurable(l), mr = Measurable(r);
   ProcessMeterSample(state.mChannelMeters[0], p, ml, mr);
   StepOverloadLed(state, k, 0, std::max(std::abs(ml), std::abs(mr)));
   StepRedNeedle(state, 0);
   if (midSide)
-  {
-    const double left = l + r, right = l - r;
-    l = left;
-    r = right;
-  }
+    FromMidSide(l, r);
+}
+
+// The audio of one frame as DualFrame and SingleFrame write it, the measuring state left as
+// it is: the silence test that skips the mid/side round trip reads only the red needles'
+// values and the fixed threshold.
+inline void DualFrameAudio(const MeterState& state, const MeterSettings& s, const BlockConstants& k, double& l,
+                           double& r)
+{
+  const bool midSide = s.mProcessingMode1 == 1 && !IsSilent(state, l, r, 2);
+  if (midSide)
+    ToMidSide(l, r);
+  l *= k.gainLeft;
+  r *= k.gainRight;
+  if (midSide)
+    FromMidSide(l, r);
+}
+
+inline void SingleFrameAudio(const MeterState& state, const MeterSettings& s, const BlockConstants& k, double& l,
+                             double& r)
+{
+  const int p = s.mProcessingMode;
+  const bool midSide = IsSingleMidSide(p) && !IsSilent(state, l, r, 1);
+  if (midSide)
+    ToMidSide(l, r);
+  ApplySingleGains(p, k, l, r);
+  if (midSide)
+    FromMidSide(l, r);
 }
 
 void ZeroFrames(double* buffer, int nFrames)
 {
   std::fill_n(buffer, std::max(nFrames, 0), 0.0);
+}
+
+BlockConstants MakeBlockConstants(const MeterSettings& s)
+{
+  BlockConstants k;
+  k.gainLeft = GainFromDb(s.mPreGainLeft);
+  k.gainRight = GainFromDb(s.mPreGainRight);
+  k.reference = ReferenceGain(s);
+  k.overload = GainFromDb(s.mOLLedLevel);
+  k.digitalPeakLed = s.mOLLedMode == kLedDigitalPeak;
+  k.feedsBoth = FeedsBothInputs(s.mMeterMode);
+  return k;
+}
+
+// Routes the block's frames through the layout's frame step (l and r in, the output frame
+// out) and writes the connected outputs; an unknown layout writes nothing. Without a
+// connected input the outputs are silence.
+template <class DualStep, class SingleStep>
+void RunFrames(int layout, double* const* inputs, double* const* outputs, int nFrames, int nInputsConnected,
+               int nOutputsConnected, DualStep&& dualStep, SingleStep&& singleStep)
+{
+  if (nInputsConnected == 0)
+  {
+    if (nOutputsConnected > 0)
+      ZeroFrames(outputs[0], nFrames);
+    if (nOutputsConnected > 1)
+      ZeroFrames(outputs[1], nFrames);
+    return;
+  }
+
+  const bool stereo = nInputsConnected != 1 && nOutputsConnected != 1;
+  const double* inL = inputs[0];
+  const double* inR = nInputsConnected >= 2 ? inputs[1] : inputs[0];
+  double* outL = nOutputsConnected > 0 ? outputs[0] : nullptr;
+  // A mono block writes the mix to the first output; a second connected output gets silence
+  // rather than whatever its buffer held.
+  double* outR = nOutputsConnected > 1 ? outputs[1] : nullptr;
+
+  for (int i = 0; i < nFrames; ++i)
+  {
+    double l = inL[i];
+    double r = inR[i];
+    if (!stereo)
+      l = r = (l + r) * 0.5;
+    if (layout == kMeterLayoutDual)
+      dualStep(l, r);
+    else if (layout == kMeterLayoutSingle)
+      singleStep(l, r);
+    else
+      continue;
+    if (outL)
+      outL[i] = l;
+    if (outR)
+      outR[i] = stereo ? r : 0.0;
+  }
 }
 
 } // namespace
@@ -222,48 +310,21 @@ void ProcessMeterBlock(MeterState& state, const MeterSettings& s, const MeterTra
   if (state.mResetRequested.exchange(false, std::memory_order_acquire))
     ResetMeterMeasurements(state);
 
-  if (nInputsConnected == 0)
-  {
-    if (nOutputsConnected > 0)
-      ZeroFrames(outputs[0], nFrames);
-    if (nOutputsConnected > 1)
-      ZeroFrames(outputs[1], nFrames);
-    return;
-  }
+  const BlockConstants k = MakeBlockConstants(s);
+  RunFrames(
+    s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
+    [&](double& l, double& r) { DualFrame(state, s, k, l, r); },
+    [&](double& l, double& r) { SingleFrame(state, s, k, l, r); });
+}
 
-  BlockConstants k;
-  k.gainLeft = GainFromDb(s.mPreGainLeft);
-  k.gainRight = GainFromDb(s.mPreGainRight);
-  k.reference = ReferenceGain(s);
-  k.overload = GainFromDb(s.mOLLedLevel);
-  k.digitalPeakLed = s.mOLLedMode == kLedDigitalPeak;
-  k.feedsBoth = FeedsBothInputs(s.mMeterMode);
-
-  const bool stereo = nInputsConnected != 1 && nOutputsConnected != 1;
-  const double* inL = inputs[0];
-  const double* inR = nInputsConnected >= 2 ? inputs[1] : inputs[0];
-  double* outL = nOutputsConnected > 0 ? outputs[0] : nullptr;
-  // A mono block writes the mix to the first output; a second connected output gets silence
-  // rather than whatever its buffer held.
-  double* outR = nOutputsConnected > 1 ? outputs[1] : nullptr;
-
-  for (int i = 0; i < nFrames; ++i)
-  {
-    double l = inL[i];
-    double r = inR[i];
-    if (!stereo)
-      l = r = (l + r) * 0.5;
-    if (s.mLayout == kMeterLayoutDual)
-      DualFrame(state, s, k, l, r);
-    else if (s.mLayout == kMeterLayoutSingle)
-      SingleFrame(state, s, k, l, r);
-    else
-      continue;
-    if (outL)
-      outL[i] = l;
-    if (outR)
-      outR[i] = stereo ? r : 0.0;
-  }
+void PassMeterBlockAudio(const MeterState& state, const MeterSettings& s, double* const* inputs,
+                         double* const* outputs, int nFrames, int nInputsConnected, int nOutputsConnected)
+{
+  const BlockConstants k = MakeBlockConstants(s);
+  RunFrames(
+    s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
+    [&](double& l, double& r) { DualFrameAudio(state, s, k, l, r); },
+    [&](double& l, double& r) { SingleFrameAudio(state, s, k, l, r); });
 }
 
 void PaceDisplayRefresh(MeterState& state, int nFrames)

@@ -19,6 +19,13 @@ void ProcessMeterBlock(MeterState& state, const MeterSettings& settings, const M
                        double* const* inputs, double* const* outputs, int nFrames, int nInputsConnected,
                        int nOutputsConnected);
 
+// Writes the outputs exactly as ProcessMeterBlock would and measures nothing: the audio of a
+// block whose metering is skipped because the measuring state is being reconfigured. Reads
+// only the red needles' values and the silence threshold (fixed at construction), so it
+// needs no lock.
+void PassMeterBlockAudio(const MeterState& state, const MeterSettings& settings, double* const* inputs,
+                         double* const* outputs, int nFrames, int nInputsConnected, int nOutputsConnected);
+
 // Counts the block's frames toward the next display refresh and raises
 // mDisplayRefreshPending at most once per block.
 void PaceDisplayRefresh(MeterState& state, int nFrames);

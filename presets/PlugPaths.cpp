@@ -113,7 +113,7 @@ int ReadIniIntFromStream(FILE* file, const char* key, int defaultValue)
   if (!file || !key) return result;
   const size_t keyLength = std::strlen(key);
   char line[2048];
-  while (std::fgets(line, sizeof(line), file))
+  while (std::ftell(file) < kMaxIniFileBytes && std::fgets(line, sizeof(line), file))
   {
     int value = 0;
     if (std::strncmp(line, key, keyLength) == 0 && line[keyLength] == '=' && ReadInt(line + keyLength + 1, value))

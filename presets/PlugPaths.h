@@ -31,6 +31,11 @@ struct IMPlugPaths
 // empty when no home folder is known.
 std::string AppSupportPath();
 
-// Reads "plugin.ini" lines (pieces of at most 2047 bytes) from the stream: a line that
-// starts with the key, "=" and an integer sets the result; the last such line wins.
+// How far into "plugin.ini" lines are read: a settings file holds a few short lines, and a
+// huge file must not stall the creation of every instance.
+constexpr long kMaxIniFileBytes = 64 * 1024;
+
+// Reads "plugin.ini" lines (pieces of at most 2047 bytes) that start within the first
+// kMaxIniFileBytes bytes of the stream: a line that starts with the key, "=" and an
+// integer sets the result; the last such line wins.
 int ReadIniIntFromStream(FILE* file, const char* key, int defaultValue);

@@ -32,6 +32,27 @@ std::string FolderOf(const std::string& path)
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The path a save writes: the final target of a chain of symbolic links (a relative link
+// read from the folder of the link), so that the links stay links and their target gets
+// the bytes. A path that names no link, or names none any more, is its own target.
+std::string FinalTarget(const std::string& path)
+{
+  // The kernel's own limit on links followed in one lookup.
+  constexpr int kMaxLinks = 40;
+  std::string target = path;
+  for (int i = 0; i < kMaxLinks; ++i)
+  {
+    struct stat st{};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    char link[4096];
+    const ssize_t n = ::readlink(target.c_str(), link, sizeof(link));
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof(link)) return target;
+    const std::string next(link, static_cast<size_t>(n));
+    target = next[0] == '/' ? next : FolderOf(target) + "/" + next;
+  }
+  return target;
+}
+
 // Creates a new, empty file next to the target. The name starts with a dot and holds no
 // ".qvs", so that a file left behind by a crash is never listed as a preset.
 int CreateTempFile(const std::string& folder, std::string& tempPath)
@@ -95,18 +116,18 @@ bool ReadRegularFile(const char* path, size_t maxBytes, std::string& out)
 bool WriteFileReplacing(const char* path, const std::string& bytes)
 {
   if (!path || !*path) return false;
-  const std::string target = path;
+  const std::string target = FinalTarget(path);
   std::string tempPath;
   const int fd = CreateTempFile(FolderOf(target), tempPath);
   if (fd < 0) return false;
 
   struct stat old{};
   bool ok = true;
-  if (::stat(path, &old) == 0 && S_ISREG(old.st_mode)) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
   ok = ok && WriteAll(fd, bytes.data(), bytes.size());
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tempPath.c_str(), path) == 0;
+  ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(tempPath.c_str());
   return ok;
 }

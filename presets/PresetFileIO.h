@@ -20,6 +20,7 @@ bool ReadRegularFile(const char* path, size_t maxBytes, std::string& out);
 
 // Writes the bytes to a new file in the target's folder and renames it over the target,
 // so that a failed write (including an error at closing) leaves an existing file as it
-// was and creates nothing. A new file gets the mode 0666 narrowed by the umask; a replaced
-// file keeps its mode.
+// was and creates nothing. A path that is a symbolic link (or a chain of them) saves into
+// the link's final target, and the links stay. A new file gets the mode 0666 narrowed by
+// the umask; a replaced file keeps its mode.
 bool WriteFileReplacing(const char* path, const std::string& bytes);

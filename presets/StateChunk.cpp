@@ -115,11 +115,15 @@ int ReadStateChunk(IPlugBase& plug, std::string& trackLabel, const IByteChunk& c
     if (e + 16 > riffEnd || !GetU32(chunk, e + 4, qve0Size) || !GetU32(chunk, e + 8, qve0Version) ||
         !GetU32(chunk, e + 12, labelLength))
       return -1;
-    if (qve0Version != kVersion || qve0Size != kSubChunkFields + labelLength || PaddedEnd(e + 8, qve0Size) > riffEnd)
-      return -1;
-    const char* bytes = reinterpret_cast<const char*>(chunk.GetData()) + e + 16;
-    label.assign(bytes, strnlen(bytes, labelLength));
-    hasLabel = true;
+    if (qve0Version != kVersion || qve0Size == 0) return -1;
+    // A label whose length runs past the container or disagrees with its sub-chunk is the
+    // only damage: the project keeps its settings and the current label.
+    hasLabel = qve0Size == kSubChunkFields + labelLength && PaddedEnd(e + 8, qve0Size) <= riffEnd;
+    if (hasLabel)
+    {
+      const char* bytes = reinterpret_cast<const char*>(chunk.GetData()) + e + 16;
+      label.assign(bytes, strnlen(bytes, labelLength));
+    }
   }
 
   // An XML block that does not read leaves the parameters alone; the label is still taken.

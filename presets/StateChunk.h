@@ -32,10 +32,11 @@ void AppendPresetChunk(const IPlugBase& plug, IByteChunk& chunk, std::vector<dou
 // Reads either form at startPos and returns the position after it (after its pad byte).
 //  - startPos itself, with nothing read, when no "RIFF" tag starts there;
 //  - -1, with nothing changed, for a chunk that is not complete: a field or sub-chunk cut
-//    off or reaching beyond the RIFF size, a wrong form type, tag or version, or a
-//    sub-chunk size that disagrees with its length field.
+//    off or reaching beyond the RIFF size, a wrong form type, tag or version, a "QVE0"
+//    size of 0, or an XML size that disagrees with its length field.
 // A complete chunk restores the parameters through ReadStateXml (with filter, only those
 // the table admits; an XML block that fails to read changes no parameter) and, in the
-// host-state form, the label (up to its first zero byte).
+// host-state form, the label (up to its first zero byte). A label length that runs past
+// the RIFF size or disagrees with the "QVE0" size keeps the current label.
 int ReadStateChunk(IPlugBase& plug, std::string& trackLabel, const IByteChunk& chunk, int startPos, bool filter,
                    const SelectedParamRow* table);

@@ -31,6 +31,8 @@ tresult PLUGIN_API IPlugVST3::queryInterface(const TUID iid, void** obj)
     found = static_cast<Vst::IComponent*>(this);
   else if (FUnknownPrivate::iidEqual(iid, Vst::IAudioProcessor::iid))
     found = static_cast<Vst::IAudioProcessor*>(this);
+  else if (FUnknownPrivate::iidEqual(iid, Vst::IProcessContextRequirements::iid))
+    found = static_cast<Vst::IProcessContextRequirements*>(this);
   else if (FUnknownPrivate::iidEqual(iid, Vst::IEditController::iid))
     found = static_cast<Vst::IEditController*>(this);
   else if (FUnknownPrivate::iidEqual(iid, Vst::IUnitInfo::iid))

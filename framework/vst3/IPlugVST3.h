@@ -33,6 +33,7 @@ struct ProcessContext;
 // over by the audio thread is done even while no editor exists.
 class IPlugVST3 : public Steinberg::Vst::IComponent,
                   public Steinberg::Vst::IAudioProcessor,
+                  public Steinberg::Vst::IProcessContextRequirements,
                   public Steinberg::Vst::IEditController,
                   public Steinberg::Vst::IUnitInfo,
                   public IPlugAPIHost
@@ -96,6 +97,11 @@ public:
   Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
   Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
   Steinberg::uint32 PLUGIN_API getTailSamples() override;
+
+  // ---- IProcessContextRequirements ----
+  // The tempo and the transport state: hosts send no process context to a plug-in that
+  // does not ask, and DAW Sync reads no more than these.
+  Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
 
   // ---- IEditController ----
   Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;

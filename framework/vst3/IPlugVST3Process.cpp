@@ -44,6 +44,11 @@ uint32 PLUGIN_API IPlugVST3::getTailSamples()
   return Vst::kNoTail;
 }
 
+uint32 PLUGIN_API IPlugVST3::getProcessContextRequirements()
+{
+  return Vst::IProcessContextRequirements::kNeedTempo | Vst::IProcessContextRequirements::kNeedTransportState;
+}
+
 void IPlugVST3::AllocateBuffers_ui(int capacity)
 {
   const int nIn = mPlug->MaxNChannels(kInput);

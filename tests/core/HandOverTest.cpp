@@ -80,12 +80,14 @@ TEST_F(PlugTest, AutomatedGainMatchIsCarriedOutOnTheMainThread)
   EXPECT_TRUE(host.events.empty()) << "the hand-over is carried out once";
 }
 
+// Automation's reconfigurations are carried out by the block that follows it.
 TEST_F(PlugTest, MeterModeChangeReconfiguresAndRequestsAReset)
 {
   plug->mMeter.mResetRequested = false;
   Automate(kMeterMode, kModePeak);
-  EXPECT_EQ(plug->mMeter.mChannelMeters[0].type, 6) << "sample-peak channel";
   EXPECT_TRUE(plug->mMeter.mResetRequested.load());
+  RunSilentBlock();
+  EXPECT_EQ(plug->mMeter.mChannelMeters[0].type, 6) << "sample-peak channel";
 
   plug->mMeter.mResetRequested = false;
   Automate(kMeterMode, kModePeak);
@@ -95,6 +97,7 @@ TEST_F(PlugTest, MeterModeChangeReconfiguresAndRequestsAReset)
 TEST_F(PlugTest, NeedleHoldTimeRedesignsBothRedNeedles)
 {
   Automate(kNeedleHoldTime, 500);
+  RunSilentBlock();
   EXPECT_EQ(plug->mMeter.mRedNeedles[0].holdSamples, 22050);
   EXPECT_EQ(plug->mMeter.mRedNeedles[1].holdSamples, 22050);
 }

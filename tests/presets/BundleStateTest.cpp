@@ -1,4 +1,6 @@
 // The host's project state saved and restored through the real bundle, as a host does.
+#include <functional>
+
 #include "HostEffect.h"
 #include "HostModule.h"
 #include "PresetTestSupport.h"
@@ -78,4 +80,50 @@ TEST_F(BundleStateTest, AFreshInstanceSavesTheDefinedBytes)
   EXPECT_EQ(bytes.size(), 1986u);
   EXPECT_EQ(bytes.substr(0, 8), "RIFF" + LE32(1974));
   EXPECT_EQ(bytes, HostStateBytes(kFreshXml, "----------") + LE32(0));
+}
+
+// A project whose state is damaged in its label alone keeps its settings: the host hears
+// success, every parameter and the bypass flag are restored and the instance keeps its own
+// label. A wrong version is no such damage: the host hears failure and nothing changes.
+TEST_F(BundleStateTest, DamageInTheLabelAloneKeepsTheSettingsAndAWrongVersionChangesNothing)
+{
+  Quarvel2 source;
+  const std::string state = NonDefaultState(source, "Odd");
+  // The same settings under a fresh instance's label, then the bypass flag.
+  const std::string restored = NonDefaultState(source, "----------") + LE32(1);
+
+  struct Row
+  {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    bool restores;
+  };
+  const Row rows[] = {
+    {"label length beyond the chunk",
+     [](std::string& b) {
+       PutLE32At(b, QveOffset(b) + 12, 1000);
+       PutLE32At(b, QveOffset(b) + 4, 1008);
+     },
+     true},
+    {"label length and QVE0 size disagree", [](std::string& b) { PutLE32At(b, QveOffset(b) + 12, 2); }, true},
+    {"QVE0 version 2", [](std::string& b) { PutLE32At(b, QveOffset(b) + 8, 2); }, false},
+    {"RIFF version 2", [](std::string& b) { PutLE32At(b, 8, 2); }, false},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    std::string bytes = state;
+    row.damage(bytes);
+    bytes += LE32(1); // the bypass flag
+    auto effect = MakeEffect();
+    std::vector<char> before;
+    ASSERT_TRUE(effect && effect->SaveState(before));
+    EXPECT_EQ(effect->LoadState(std::vector<char>(bytes.begin(), bytes.end())), row.restores);
+    std::vector<char> after;
+    ASSERT_TRUE(effect->SaveState(after));
+    if (row.restores)
+      EXPECT_EQ(std::string(after.begin(), after.end()), restored);
+    else
+      EXPECT_EQ(after, before);
+  }
 }

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <fstream>
 
 #include "PresetTestSupport.h"
 #include "presets/PlugPaths.h"
@@ -110,6 +111,45 @@ TEST(ReadIniInt, ALongLineArrivesInPiecesAndEachPieceCounts)
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(ReadIniIntFromStream(file, "HasUI", 1), 0);
   std::fclose(file);
+}
+
+// Only the start of the file is read: a line beyond the bound counts for nothing, even in a
+// file of a gigabyte (sparse, so the test writes nothing of it).
+TEST_F(PlugPathsTest, OnlyTheStartOfAHugeSettingsFileIsRead)
+{
+  std::filesystem::create_directories(ProductFolder());
+  const std::string path = ProductFolder() + "/plugin.ini";
+  constexpr off_t kHuge = off_t{1} << 30;
+  struct Row
+  {
+    const char* what;
+    off_t lineAt;
+    bool hasUI;
+  };
+  const Row rows[] = {
+    {"line at the start", 0, false},
+    {"line just inside the bound", kMaxIniFileBytes - 1, false},
+    {"line just beyond the bound", kMaxIniFileBytes, true},
+    {"line at the end", kHuge - 8, true},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove(path);
+    {
+      std::ofstream file(path, std::ios::binary);
+      // The line starts exactly at lineAt, after the end of the zeros before it.
+      if (row.lineAt > 0)
+      {
+        file.seekp(row.lineAt - 1);
+        file << '\n';
+      }
+      file << "HasUI=0\n";
+    }
+    std::filesystem::resize_file(path, kHuge);
+    Quarvel2 plug;
+    EXPECT_EQ(plug.HasUI(), row.hasUI);
+  }
 }
 
 TEST_F(PlugPathsTest, HasUIZeroSwitchesTheEditorOff)

@@ -157,6 +157,52 @@ TEST_F(PresetFilesTest, AFailedSaveLeavesTheOldFileAndNoOtherFile)
   EXPECT_EQ(entries, (std::vector<std::string>{"VST3", "dir.qvs", "keep.qvs"}));
 }
 
+// A preset or default preset kept elsewhere behind a link (or a chain of links, relative or
+// absolute, even one whose target does not exist yet) is saved into the final target, and
+// every link stays a link.
+TEST_F(PresetFilesTest, SavingThroughSymbolicLinksUpdatesTheTargetAndKeepsTheLinks)
+{
+  const std::string store = ProductFolder() + "/store";
+  ASSERT_EQ(::mkdir(store.c_str(), 0700), 0);
+  struct Row
+  {
+    const char* what;
+    std::string link;
+    std::vector<std::pair<std::string, std::string>> links; // link path, text of the link
+    std::string target;
+    bool isDefault;
+  };
+  const Row rows[] = {
+    {"absolute link", UserFile("abs.qvs"), {{UserFile("abs.qvs"), store + "/abs.qvs"}}, store + "/abs.qvs", false},
+    {"relative link", UserFile("rel.qvs"), {{UserFile("rel.qvs"), "store/rel.qvs"}}, store + "/rel.qvs", false},
+    {"chain of links", UserFile("chain.qvs"),
+     {{UserFile("chain.qvs"), "hop.qvs"}, {UserFile("hop.qvs"), "store/chain.qvs"}}, store + "/chain.qvs", false},
+    {"default preset", VST3Folder() + "/default.qvs", {{VST3Folder() + "/default.qvs", "../store/default.qvs"}},
+     store + "/default.qvs", true},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    for (const auto& [path, text] : row.links) ASSERT_EQ(::symlink(text.c_str(), path.c_str()), 0) << path;
+    for (bool targetExists : {false, true})
+    {
+      plug->GetParam(kDelay)->Set(targetExists ? 12.0 : 34.0);
+      if (row.isDefault)
+        ASSERT_TRUE(plug->GetXMLPreset().SaveDefaultPreset(*plug, plug->GetVST3Folder(), false, false, nullptr));
+      else
+        ASSERT_TRUE(Save(row.link));
+      EXPECT_NE(ReadFileBytes(row.target).find(targetExists ? "\"Delay\" val=\"12.000000\"" : "\"Delay\" val=\"34.000000\""),
+                std::string::npos);
+      for (const auto& [path, text] : row.links)
+      {
+        struct stat st{};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << path;
+      }
+    }
+  }
+}
+
 TEST(PresetNameFromPath, TakesTheFileNameWithoutItsExtension)
 {
   struct Row

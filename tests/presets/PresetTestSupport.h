@@ -80,6 +80,17 @@ inline std::string LE32(uint32_t v)
   return std::string(b, 4);
 }
 
+inline void PutLE32At(std::string& bytes, size_t pos, uint32_t v)
+{
+  bytes.replace(pos, 4, LE32(v));
+}
+
+// Where the "QVE0" sub-chunk of a host-state form starts.
+inline size_t QveOffset(const std::string& bytes)
+{
+  return bytes.find("QVE0");
+}
+
 inline std::string Pad(size_t size)
 {
   return (size & 1) ? std::string(1, '\0') : std::string();
@@ -168,6 +179,16 @@ inline void SetNonDefaults(Quarvel2& plug)
     p->Set(p->GetDefault() == p->GetMax() ? p->GetMin() : p->GetMax());
   }
   plug.SetTrackLabel("Overheads");
+}
+
+// The host-state form of an instance with every value away from its default and this label.
+inline std::string NonDefaultState(Quarvel2& plug, const std::string& label)
+{
+  SetNonDefaults(plug);
+  plug.SetTrackLabel(label);
+  IByteChunk chunk;
+  EXPECT_TRUE(plug.SerializeState(chunk));
+  return BytesOf(chunk);
 }
 
 // A throw-away user data folder: XDG_DATA_HOME points at it for the test's lifetime.

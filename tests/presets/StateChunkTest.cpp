@@ -118,7 +118,7 @@ enum class Outcome
   kNoChunk,     // returns the start position, nothing read
   kRejected,    // returns -1, nothing changed
   kLabelOnly,   // the XML block does not read: the label is restored, no parameter changes
-  kParamsOnly,  // a complete preset-form chunk: parameters restored, label kept
+  kParamsOnly,  // a preset-form chunk, or damage in the label alone: parameters restored, label kept
 };
 
 struct Damage
@@ -127,16 +127,6 @@ struct Damage
   std::function<void(std::string&)> apply;
   Outcome outcome;
 };
-
-void PutLE32At(std::string& bytes, size_t pos, uint32_t v)
-{
-  bytes.replace(pos, 4, LE32(v));
-}
-
-size_t QveOffset(const std::string& bytes)
-{
-  return bytes.find("QVE0");
-}
 
 std::string StateXmlWithMeterMode(const std::string& val)
 {
@@ -152,11 +142,7 @@ std::string StateXmlWithMeterMode(const std::string& val)
 TEST_F(StateChunkTest, DamagedStatesChangeNothingTheyShouldNot)
 {
   Quarvel2 source;
-  SetNonDefaults(source);
-  source.SetTrackLabel("Odd");
-  IByteChunk good;
-  ASSERT_TRUE(source.SerializeState(good));
-  const std::string valid = BytesOf(good);
+  const std::string valid = NonDefaultState(source, "Odd");
   const std::string xml = StateXmlOf(source);
   ASSERT_EQ(xml.size() % 2, 0u) << "the offsets below assume an XML text of even length";
 
@@ -178,9 +164,9 @@ TEST_F(StateChunkTest, DamagedStatesChangeNothingTheyShouldNot)
     {"RIFF size ends inside QVE0", [&](std::string& b) { PutLE32At(b, 4, static_cast<uint32_t>(QveOffset(b) + 6 - 8)); }, Outcome::kRejected},
     {"QVE0 version 2", [](std::string& b) { PutLE32At(b, QveOffset(b) + 8, 2); }, Outcome::kRejected},
     {"QVE0 size 0", [](std::string& b) { PutLE32At(b, QveOffset(b) + 4, 0); }, Outcome::kRejected},
-    {"label length beyond the chunk", [](std::string& b) { PutLE32At(b, QveOffset(b) + 12, 1000); PutLE32At(b, QveOffset(b) + 4, 1008); }, Outcome::kRejected},
-    {"label length huge", [](std::string& b) { PutLE32At(b, QveOffset(b) + 12, 0xFFFFFFFFu); PutLE32At(b, QveOffset(b) + 4, 7); }, Outcome::kRejected},
-    {"label length and QVE0 size disagree", [](std::string& b) { PutLE32At(b, QveOffset(b) + 12, 2); }, Outcome::kRejected},
+    {"label length beyond the chunk", [](std::string& b) { PutLE32At(b, QveOffset(b) + 12, 1000); PutLE32At(b, QveOffset(b) + 4, 1008); }, Outcome::kParamsOnly},
+    {"label length huge", [](std::string& b) { PutLE32At(b, QveOffset(b) + 12, 0xFFFFFFFFu); PutLE32At(b, QveOffset(b) + 4, 7); }, Outcome::kParamsOnly},
+    {"label length and QVE0 size disagree", [](std::string& b) { PutLE32At(b, QveOffset(b) + 12, 2); }, Outcome::kParamsOnly},
     {"XML not parsable", [](std::string& b) { b[b.find("</PresetXMLTree>") + 2] = 'X'; }, Outcome::kLabelOnly},
     {"another vendor", [](std::string& b) { b[b.find("Orvalen")] = 'o'; }, Outcome::kLabelOnly},
     {"bad element part-way",

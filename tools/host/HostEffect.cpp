@@ -168,6 +168,14 @@ bool HostEffect::Prepare(double sampleRate, int maxBlockSize, int symbolicSample
   mContext = {};
   mContext.sampleRate = sampleRate;
   mPosition = 0;
+  mContextRequirements = 0;
+  void* obj = nullptr;
+  if (mComponent->queryInterface(Vst::IProcessContextRequirements::iid, &obj) == kResultOk && obj)
+  {
+    auto* requirements = static_cast<Vst::IProcessContextRequirements*>(obj);
+    mContextRequirements = requirements->getProcessContextRequirements();
+    requirements->release();
+  }
   mComponent->setActive(true);
   mProcessor->setProcessing(true);
   mActive = true;
@@ -226,6 +234,10 @@ bool HostEffect::ProcessBlock(const double* const* inputs, double* const* output
     out.channelBuffers32 = mOut32.data();
   }
   mContext.projectTimeSamples = mPosition;
+  using Requirements = Vst::IProcessContextRequirements;
+  Vst::ProcessContext context = mContext;
+  if (!(mContextRequirements & Requirements::kNeedTempo)) context.state &= ~static_cast<uint32>(Vst::ProcessContext::kTempoValid);
+  if (!(mContextRequirements & Requirements::kNeedTransportState)) context.state &= ~static_cast<uint32>(Vst::ProcessContext::kPlaying);
   Vst::ProcessData data;
   data.processMode = Vst::kRealtime;
   data.symbolicSampleSize = mSampleSize;
@@ -235,7 +247,7 @@ bool HostEffect::ProcessBlock(const double* const* inputs, double* const* output
   data.inputs = &in;
   data.outputs = &out;
   data.inputParameterChanges = &mChanges;
-  data.processContext = &mContext;
+  data.processContext = mContextRequirements != 0 ? &context : nullptr;
   const bool ok = mProcessor->process(data) == kResultOk;
   mChanges.Clear();
   mPosition += nFrames;

@@ -66,7 +66,12 @@ public:
   // Processes nFrames of planar audio in blocks of at most the prepared size; with no
   // frames, one empty block carries the queued parameter changes (the arrays may be null).
   bool Process(const double* const* inputs, double* const* outputs, int nFrames);
+  // The transport the process context reports. Like current hosts, the context reaches
+  // the effect only when it asked for it (IProcessContextRequirements, queried once by
+  // Prepare before activation), with only the fields it asked for marked valid.
   void SetTransport(bool playing, double tempo);
+  // What the effect asked of the process context; 0 when it does not implement the query.
+  Steinberg::uint32 ContextRequirements() const { return mContextRequirements; }
 
   bool SaveState(std::vector<char>& out) const;
   bool LoadState(const std::vector<char>& in);
@@ -96,6 +101,7 @@ private:
   std::vector<double*> mOut64;
   std::vector<double> mScratch64; // where an empty block's channels point
   Steinberg::Vst::ProcessContext mContext = {};
+  Steinberg::uint32 mContextRequirements = 0;
   Steinberg::int64 mPosition = 0;
 };
 } // namespace qvhost
