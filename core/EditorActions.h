@@ -15,6 +15,8 @@ public:
   // The idle handler's work while an editor is open, after the work handed over from the
   // audio thread.
   virtual void OnIdleWithEditor(Quarvel2& plug) = 0;
+  // The editor closes: work it started in the background is dropped.
+  virtual void OnEditorClosed(Quarvel2& plug) = 0;
   // Called only while GetUI() yields a graphics object.
   virtual void ApplyGuiState(Quarvel2& plug) = 0;
   virtual void EnableTooltips(Quarvel2& plug, bool enable) = 0;

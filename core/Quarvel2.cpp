@@ -105,6 +105,7 @@ void Quarvel2::OnUIOpen()
 void Quarvel2::OnUIClose()
 {
   mUIOpen = false;
+  if (mEditorActions) mEditorActions->OnEditorClosed(*this);
 }
 
 void Quarvel2::OnParentWindowResize(int, int)

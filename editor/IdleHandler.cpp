@@ -1,5 +1,8 @@
 #include "editor/IdleHandler.h"
 
+#include <cstring>
+#include <map>
+
 #include "core/Quarvel2.h"
 #include "editor/ControlVisibility.h"
 #include "editor/MeterDisplay.h"
@@ -44,6 +47,38 @@ void UpdateIcon(Quarvel2& plug, IGraphics* ui, const UpdateCheckFlags& flags)
   icon->SetDirty(true, kNoValIdx);
 }
 
+// The checks of each instance that has one running or finished, by instance.
+struct InstanceChecks
+{
+  VersionCheckWorker automatic;
+  VersionCheckWorker manual;
+};
+
+std::map<const Quarvel2*, InstanceChecks>& PendingChecks()
+{
+  static std::map<const Quarvel2*, InstanceChecks> checks;
+  return checks;
+}
+
+void StoreOutcome(Quarvel2& plug, const VersionCheckOutcome& outcome)
+{
+  IMPlugPaths& holder = plug.GetPlugPaths();
+  std::memcpy(holder.mUpdateReply, outcome.holder.mUpdateReply, sizeof holder.mUpdateReply);
+  holder.mUpdateStatus = outcome.holder.mUpdateStatus;
+}
+
+// Starts a check of the plug-in; the outcome of a check that could not start, at once.
+std::optional<VersionCheckOutcome> StartCheck(Quarvel2& plug, VersionCheckWorker& worker, VersionCheckFunc check)
+{
+  IMPlugPaths& holder = plug.GetPlugPaths();
+  holder.mUpdateStatus = -1;
+  holder.mUpdateReply[0] = '\0';
+  if (worker.Start(check, PlugVersionCheckJob(plug))) return std::nullopt;
+  VersionCheckOutcome failed;
+  failed.code = kUpdateNoHandle;
+  return failed;
+}
+
 } // namespace
 
 UpdateCheckFlags& ProcessUpdateCheckFlags()
@@ -52,32 +87,46 @@ UpdateCheckFlags& ProcessUpdateCheckFlags()
   return flags;
 }
 
-int CheckVersionOnline(Quarvel2& plug)
-{
-  return CheckPlugVersion(plug, plug.GetPlugPaths());
-}
+bool VersionCheckPending(const Quarvel2& plug) { return PendingChecks().count(&plug) != 0; }
+
+void DropVersionChecks(const Quarvel2& plug) { PendingChecks().erase(&plug); }
 
 void RunEditorIdle(Quarvel2& plug, UpdateCheckFlags& flags, VersionCheckFunc check)
 {
   IGraphics* ui = plug.GetUI();
   ResizeIfPending(plug, ui);
 
+  auto& pending = PendingChecks();
+  auto found = pending.find(&plug);
+  InstanceChecks& checks = found != pending.end() ? found->second : pending[&plug];
+
+  std::optional<VersionCheckOutcome> automatic = checks.automatic.TakeOutcome();
   // Set before the check, so that no later tick of any instance repeats it, whatever the
   // result.
   if (plug.mOnlineUpdateCheck.load(std::memory_order_relaxed) > 0 &&
       !flags.checkDone.exchange(true, std::memory_order_acq_rel))
-    flags.updateAvailable.store(check(plug) == kUpdateAvailable, std::memory_order_relaxed);
+    automatic = StartCheck(plug, checks.automatic, check);
+  if (automatic)
+  {
+    StoreOutcome(plug, *automatic);
+    flags.updateAvailable.store(automatic->code == kUpdateAvailable, std::memory_order_relaxed);
+  }
 
   if (plug.mAboutRequested.exchange(false, std::memory_order_acquire) && ui)
     ui->ShowMessageBox(ComposeAboutText(AboutInputsFromPlug(plug)).c_str(), kAboutTitle, kMB_OK);
 
-  if (plug.mUpdateCheckRequested.exchange(false, std::memory_order_acquire))
+  std::optional<VersionCheckOutcome> manual = checks.manual.TakeOutcome();
+  if (!manual && !checks.manual.Running() && plug.mUpdateCheckRequested.exchange(false, std::memory_order_acquire))
+    manual = StartCheck(plug, checks.manual, check);
+  if (manual)
   {
-    const int code = check(plug);
-    flags.updateAvailable.store(code == kUpdateAvailable, std::memory_order_relaxed);
+    StoreOutcome(plug, *manual);
+    flags.updateAvailable.store(manual->code == kUpdateAvailable, std::memory_order_relaxed);
     if (ui)
-      ui->ShowMessageBox(UpdateCheckMessage(code), kUpdateCheckTitle, kMB_OK);
+      ui->ShowMessageBox(UpdateCheckMessage(manual->code), kUpdateCheckTitle, kMB_OK);
   }
+  if (!checks.automatic.Running() && !checks.manual.Running())
+    pending.erase(&plug);
 
   UpdateIcon(plug, ui, flags);
 

@@ -18,6 +18,8 @@ public:
     RunEditorIdle(plug, ProcessUpdateCheckFlags(), CheckVersionOnline);
   }
 
+  void OnEditorClosed(Quarvel2& plug) override { DropVersionChecks(plug); }
+
   void ApplyGuiState(Quarvel2& plug) override { ApplyGuiStateToEditor(plug, *plug.GetUI()); }
 
   void EnableTooltips(Quarvel2& plug, bool enable) override { plug.GetUI()->EnableTooltips(enable); }

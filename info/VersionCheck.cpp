@@ -99,8 +99,41 @@ size_t AppendReplyText(char* data, size_t itemSize, size_t itemCount, void* user
   return 0;
 }
 
+namespace
+{
+// Runs the transfer; a set *cancel ends it within kCancelPollMs.
+CURLcode PerformTransfer(CURL* curl, const std::atomic<bool>* cancel)
+{
+  constexpr int kCancelPollMs = 50;
+  CURLM* multi = curl_multi_init();
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  curl_multi_add_handle(multi, curl);
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  for (int running = 1;;)
+  {
+    if (curl_multi_perform(multi, &running) != CURLM_OK)
+    {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0)
+    {
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE) result = message->data.result;
+      break;
+    }
+    if (cancel && cancel->load(std::memory_order_acquire)) break;
+    curl_multi_poll(multi, nullptr, 0, kCancelPollMs, nullptr);
+  }
+  curl_multi_remove_handle(multi, curl);
+  curl_multi_cleanup(multi);
+  return result;
+}
+} // namespace
+
 int FetchAndCompareVersion(const char* localVersion, const char* address, IMPlugPaths& holder, int& status,
-                           const UpdateCheckLimits& limits)
+                           const UpdateCheckLimits& limits, const std::atomic<bool>* cancel)
 {
   const CurlGlobal global;
   CURL* curl = curl_easy_init();
@@ -117,7 +150,7 @@ int FetchAndCompareVersion(const char* localVersion, const char* address, IMPlug
   // The host is multi-threaded: time-outs must not be carried out with signals.
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 
-  CURLcode result = curl_easy_perform(curl);
+  CURLcode result = PerformTransfer(curl, cancel);
   // Ending the transfer at the reply limit is this check's own doing, not a failure.
   if (result == CURLE_WRITE_ERROR && reply.full) result = CURLE_OK;
   StoreReplyText(holder, result);
@@ -129,19 +162,28 @@ int FetchAndCompareVersion(const char* localVersion, const char* address, IMPlug
 }
 
 int RunVersionCheck(IMPlugPaths& holder, const char* baseAddress, const std::string& productKey,
-                    const char* localVersion, const UpdateCheckLimits& limits)
+                    const char* localVersion, const UpdateCheckLimits& limits, const std::atomic<bool>* cancel)
 {
   const std::string address = VersionCheckAddress(baseAddress, productKey);
   holder.mUpdateStatus = -1;
   holder.mUpdateReply[0] = '\0';
-  return FetchAndCompareVersion(localVersion, address.c_str(), holder, holder.mUpdateStatus, limits);
+  return FetchAndCompareVersion(localVersion, address.c_str(), holder, holder.mUpdateStatus, limits, cancel);
+}
+
+VersionCheckJob PlugVersionCheckJob(const IPlugBase& plug, const UpdateCheckLimits& limits)
+{
+  const IPlugConfig& config = plug.GetConfig();
+  return {config.vendorURL, MapVersionCheckProductName(plug.GetPluginName()), config.versionString, limits};
+}
+
+int RunVersionCheckJob(const VersionCheckJob& job, IMPlugPaths& holder, const std::atomic<bool>* cancel)
+{
+  return RunVersionCheck(holder, job.baseAddress.c_str(), job.productKey, job.localVersion.c_str(), job.limits, cancel);
 }
 
 int CheckPlugVersion(const IPlugBase& plug, IMPlugPaths& holder, const UpdateCheckLimits& limits)
 {
-  const IPlugConfig& config = plug.GetConfig();
-  return RunVersionCheck(holder, config.vendorURL, MapVersionCheckProductName(plug.GetPluginName()),
-                         config.versionString, limits);
+  return RunVersionCheckJob(PlugVersionCheckJob(plug, limits), holder);
 }
 
 const char* UpdateCheckMessage(int code)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -7,9 +8,11 @@
 #include "presets/PlugPaths.h"
 
 // The online version check: asks the maker's version service which version of the product
-// is current and compares it with the plug-in's own. Synchronous, main thread only; each
-// check initialises and cleans up the transfer library itself and keeps nothing between
-// checks but the holder's mUpdateReply and mUpdateStatus.
+// is current and compares it with the plug-in's own. A check blocks its caller (the editor
+// runs it on a worker thread, VersionCheckWorker.h) and touches nothing but its arguments;
+// each check initialises and cleans up the transfer library itself (thread-safe in the
+// library's versions we build against) and keeps nothing between checks but the holder's
+// mUpdateReply and mUpdateStatus. A set cancel flag ends a running transfer within 50 ms.
 
 inline constexpr const char* kUpdateCheckTitle = "Check for update";
 
@@ -30,8 +33,8 @@ struct UpdateCheckLimits
 {
   // No connection within this time fails the check.
   long connectTimeoutMs = 25000;
-  // The whole transfer, connection included: the host's user interface stands still while
-  // it runs, so a server that accepts and then stalls must not hold it for ever.
+  // The whole transfer, connection included: a server that accepts and then stalls must not
+  // hold the check for ever.
   long transferTimeoutMs = 30000;
   // The reply is read up to this many bytes; the version number is at its start.
   size_t maxReplyBytes = 1024;
@@ -68,17 +71,30 @@ size_t AppendReplyText(char* data, size_t itemSize, size_t itemCount, void* user
 // Writes the transfer library's text for the result into holder.mUpdateReply and its result
 // code into status; status is left alone when no transfer could be started.
 int FetchAndCompareVersion(const char* localVersion, const char* address, IMPlugPaths& holder, int& status,
-                           const UpdateCheckLimits& limits = {});
+                           const UpdateCheckLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
 
 // One whole check as both the automatic and the manual check run it: the address from the
 // base and the product key, the holder's reply and status reset, the fetch. Returns the code.
 int RunVersionCheck(IMPlugPaths& holder, const char* baseAddress, const std::string& productKey,
-                    const char* localVersion, const UpdateCheckLimits& limits = {});
+                    const char* localVersion, const UpdateCheckLimits& limits = {},
+                    const std::atomic<bool>* cancel = nullptr);
 
-// RunVersionCheck for the plug-in itself: its name as the product key, the maker's web
-// address of its configuration as the base and its version text as the local version. The
-// idle handler runs it for both checks; the manual check then shows UpdateCheckMessage of the
-// code under kUpdateCheckTitle, and both keep code == kUpdateAvailable.
+// What RunVersionCheck needs, copied from the plug-in so that a worker thread never reads it.
+struct VersionCheckJob
+{
+  std::string baseAddress;
+  std::string productKey;
+  std::string localVersion;
+  UpdateCheckLimits limits;
+};
+
+// The job of the plug-in itself: its name as the product key, the maker's web address of its
+// configuration as the base and its version text as the local version. The idle handler runs
+// it for both checks; the manual check then shows UpdateCheckMessage of the code under
+// kUpdateCheckTitle, and both keep code == kUpdateAvailable.
+VersionCheckJob PlugVersionCheckJob(const IPlugBase& plug, const UpdateCheckLimits& limits = {});
+int RunVersionCheckJob(const VersionCheckJob& job, IMPlugPaths& holder, const std::atomic<bool>* cancel = nullptr);
+// RunVersionCheckJob of PlugVersionCheckJob.
 int CheckPlugVersion(const IPlugBase& plug, IMPlugPaths& holder, const UpdateCheckLimits& limits = {});
 
 // The message the manual check shows for a code.

@@ -5,3 +5,6 @@ IPlugBase* MakePlug()
 {
   return new Quarvel2();
 }
+
+// Only the editor starts threads of its own.
+void EndPlugThreads() {}

@@ -203,3 +203,6 @@ private:
 
 // Defined by the product: creates one plug-in instance (on the main thread).
 IPlugBase* MakePlug();
+// Defined by the product: ends the threads it started for its instances and returns once none
+// runs, so that the module can be unloaded (ModuleExit).
+void EndPlugThreads();

@@ -1,11 +1,14 @@
 // The idle handler's editor steps on a plug-in with a headless editor: the deferred resize,
 // the once-per-process automatic check, the about box before the manual check, the update
 // icon, a pending message and the meter display refresh. The version check is replaced by a
-// counting stand-in, so no test touches the network.
+// counting stand-in, so no test touches the network; it still runs on the worker thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -25,10 +28,10 @@
 namespace
 {
 
-int gCheckCalls = 0;
-int gCheckResult = kUpdateUpToDate;
+std::atomic<int> gCheckCalls{0};
+std::atomic<int> gCheckResult{kUpdateUpToDate};
 
-int FakeCheck(Quarvel2&)
+int FakeCheck(const VersionCheckJob&, IMPlugPaths&, const std::atomic<bool>&)
 {
   ++gCheckCalls;
   return gCheckResult;
@@ -103,6 +106,17 @@ struct EditorPlug
   IControl& At(int position) const { return *g->GetControl(position); }
   std::string Text(int position) const { return static_cast<IVTextControlQx&>(At(position)).GetStr(); }
   void Tick(UpdateCheckFlags& flags) { RunEditorIdle(plug, flags, FakeCheck); }
+  // Ticks until the instance's version checks have been taken (a bound catches a hang).
+  void Settle(UpdateCheckFlags& flags)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (VersionCheckPending(plug) && std::chrono::steady_clock::now() < deadline)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Tick(flags);
+    }
+    EXPECT_FALSE(VersionCheckPending(plug));
+  }
 };
 
 class IdleHandlerTest : public ::testing::Test
@@ -115,6 +129,9 @@ protected:
   }
   UpdateCheckFlags flags;
 };
+
+// The cases that start version checks on worker threads.
+using IdleHandlerThreads = IdleHandlerTest;
 
 TEST_F(IdleHandlerTest, ResizeWaitsUntilTheMenuHasClosed)
 {
@@ -139,7 +156,7 @@ TEST_F(IdleHandlerTest, ResizeWaitsUntilTheMenuHasClosed)
   EXPECT_EQ(e.g->GetDrawScale(), 2.0f);
 }
 
-TEST_F(IdleHandlerTest, AutomaticCheckRunsOncePerProcessAndLightsEveryIcon)
+TEST_F(IdleHandlerThreads, AutomaticCheckRunsOncePerProcessAndLightsEveryIcon)
 {
   gCheckResult = kUpdateAvailable;
   EditorPlug first;
@@ -150,8 +167,9 @@ TEST_F(IdleHandlerTest, AutomaticCheckRunsOncePerProcessAndLightsEveryIcon)
   first.plug.mOnlineUpdateCheck = 1;
   second.plug.mOnlineUpdateCheck = 1;
   first.Tick(flags);
-  first.Tick(flags);
+  first.Settle(flags);
   second.Tick(flags);
+  EXPECT_FALSE(VersionCheckPending(second.plug));
   EXPECT_EQ(gCheckCalls, 1);
   EXPECT_TRUE(flags.updateAvailable);
   EXPECT_EQ(first.At(kPosUpdateIcon).GetValue(), 1.0);
@@ -159,7 +177,7 @@ TEST_F(IdleHandlerTest, AutomaticCheckRunsOncePerProcessAndLightsEveryIcon)
   EXPECT_TRUE(first.g->GetMessageBoxes().empty()) << "the automatic check shows no message";
 }
 
-TEST_F(IdleHandlerTest, AboutBoxThenManualCheckWhoseAnswerTurnsTheIconOff)
+TEST_F(IdleHandlerThreads, AboutBoxThenManualCheckWhoseAnswerTurnsTheIconOff)
 {
   EditorPlug e;
   flags.updateAvailable = true;
@@ -172,6 +190,8 @@ TEST_F(IdleHandlerTest, AboutBoxThenManualCheckWhoseAnswerTurnsTheIconOff)
   e.Tick(flags);
   EXPECT_FALSE(e.plug.mAboutRequested);
   EXPECT_FALSE(e.plug.mUpdateCheckRequested);
+  EXPECT_EQ(e.g->GetMessageBoxes().size(), 1u) << "the check's answer comes at a later tick";
+  e.Settle(flags);
   EXPECT_EQ(gCheckCalls, 1);
   const auto& boxes = e.g->GetMessageBoxes();
   ASSERT_EQ(boxes.size(), 2u);

@@ -23,7 +23,8 @@ public:
     kBody,     // 200 with the given body
     kNotFound, // 404 with an error page
     kHuge,     // 200 with the given body followed by filler, up to kHugeBytes
-    kSilent    // reads the request and never answers
+    kSilent,   // reads the request and never answers
+    kHeld      // reads the request and answers as kBody once Release() is called
   };
 
   static constexpr size_t kHugeBytes = size_t{64} << 20;
@@ -63,6 +64,13 @@ public:
   }
 
   size_t BytesSent() const { return mBytesSent.load(); }
+  // Whether a request has been read.
+  bool Asked() const
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return !mRequestLine.empty();
+  }
+  void Release() { mReleased.store(true); }
 
 private:
   // Waits until fd is ready for the events or the server stops; false on stop or error.
@@ -124,6 +132,17 @@ private:
     std::string head;
     switch (mMode)
     {
+      case Mode::kHeld:
+        for (;;)
+        {
+          if (mStop.load()) return;
+          if (mReleased.load()) break;
+          // A client that gave up closes its end.
+          pollfd p{fd, POLLIN, 0};
+          char byte;
+          if (::poll(&p, 1, 10) > 0 && ::recv(fd, &byte, 1, MSG_PEEK) <= 0) return;
+        }
+        [[fallthrough]];
       case Mode::kBody:
         head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(mBody.size()) + "\r\nConnection: close\r\n\r\n";
         SendAll(fd, head.data(), head.size()) && SendAll(fd, mBody.data(), mBody.size());
@@ -161,6 +180,7 @@ private:
   int mListen = -1;
   int mPort = 0;
   std::atomic<bool> mStop{false};
+  std::atomic<bool> mReleased{false};
   std::atomic<size_t> mBytesSent{0};
   mutable std::mutex mMutex;
   std::string mRequestLine;

@@ -2,9 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "framework/plug/IPlugConfig.h"
 #include "info/VersionCheck.h"
@@ -251,6 +254,26 @@ TEST(VersionCheck, UntrustedCertificateFailsTheCheck)
   EXPECT_EQ(RunVersionCheck(holder, server.Address().c_str(), "Quarvel2", "2.7.0"), kUpdateServiceUnavailable);
   EXPECT_EQ(holder.mUpdateStatus, static_cast<int>(CURLE_PEER_FAILED_VERIFICATION));
   EXPECT_STREQ(holder.mUpdateReply, curl_easy_strerror(CURLE_PEER_FAILED_VERIFICATION));
+}
+
+// A check cancelled from another thread ends long before its own time limits would end it.
+TEST(VersionCheckCancelThreads, ACancelledTransferEndsAtOnce)
+{
+  LoopbackHttpServer server(LoopbackHttpServer::Mode::kSilent, "");
+  ASSERT_NE(server.Port(), 0);
+  std::atomic<bool> cancel{false};
+  IMPlugPaths holder;
+  int code = -2;
+  std::thread check([&] { code = RunVersionCheck(holder, server.Address().c_str(), "Quarvel2", "2.7.0", {}, &cancel); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server.RequestLine().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto start = std::chrono::steady_clock::now();
+  cancel = true;
+  check.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "not the 30 s transfer limit";
+  EXPECT_EQ(code, kUpdateServiceUnavailable);
+  EXPECT_EQ(holder.mUpdateStatus, static_cast<int>(CURLE_ABORTED_BY_CALLBACK));
 }
 
 struct MessageCase

@@ -1,6 +1,7 @@
 // The module's three exported entry points; everything else in the module is hidden.
 #include <mutex>
 
+#include "framework/plug/IPlugBase.h"
 #include "framework/plug/IPlugConfig.h"
 #include "framework/vst3/CreatePluginInstance.h"
 #include "framework/vst3/IPlugVST3_Compatibility.h"
@@ -92,6 +93,8 @@ SMTG_EXPORT_SYMBOL bool ModuleEntry(void* /*sharedLibraryHandle*/)
 
 SMTG_EXPORT_SYMBOL bool ModuleExit()
 {
+  // No thread of the module may run once the host unloads it.
+  EndPlugThreads();
   return true;
 }
 }
