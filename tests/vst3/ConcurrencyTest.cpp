@@ -67,30 +67,30 @@ TEST(BundleThreads, AudioPassesWhileTheMainThreadRestoresStatesAndReconfigures)
   const Vst::ParamID layout = Id(*effect, "GUI Layout");
   const auto input = qvhost::GenerateSignal(qvhost::SignalKind::kNoise, kSampleRate, kBlock, 2, 0.0, 0.5);
 
-  constexpr int kBlocks = 1500;
-  constexpr int kMinRestores = 100;
-  std::atomic<bool> audioDone{false};
+  // The audio thread runs for as long as the main thread restores, so that every restore
+  // meets blocks in flight.
+  constexpr int kMinBlocks = 200;
+  constexpr int kRestores = 150;
+  std::atomic<bool> mainDone{false};
   int changedBlocks = 0;
   std::thread audio([&] {
     qvhost::PlanarAudio output(2, std::vector<double>(kBlock));
     const double* in[2] = {input[0].data(), input[1].data()};
     double* out[2] = {output[0].data(), output[1].data()};
-    for (int block = 0; block < kBlocks; ++block)
+    for (int block = 0; !mainDone.load() || block < kMinBlocks; ++block)
     {
       effect->QueueChange(meterMode, block % kBlock, (block % 8) / 7.0);
       effect->QueueChange(delay, (block * 7) % kBlock, (block % 5) / 10.0);
       effect->QueueChange(holdTime, (block * 3) % kBlock, (block % 4) / 4.0);
       if (!effect->Process(in, out, kBlock) || output != input) ++changedBlocks;
     }
-    audioDone.store(true);
   });
-  int restores = 0;
-  while (!audioDone.load() || restores < kMinRestores)
+  for (int restore = 0; restore < kRestores; ++restore)
   {
-    EXPECT_TRUE(effect->LoadState(states[static_cast<size_t>(restores) % states.size()]));
-    effect->Controller()->setParamNormalized(layout, restores % 2);
-    ++restores;
+    EXPECT_TRUE(effect->LoadState(states[static_cast<size_t>(restore) % states.size()]));
+    effect->Controller()->setParamNormalized(layout, restore % 2);
   }
+  mainDone.store(true);
   audio.join();
   EXPECT_EQ(changedBlocks, 0);
 
