@@ -1,5 +1,7 @@
 #include "editor/MeterDisplay.h"
 
+#include <cmath>
+
 #include "controls/IVTextControlQx.h"
 #include "core/Quarvel2.h"
 #include "editor/ControlVisibility.h"
@@ -24,9 +26,10 @@ constexpr ChannelSlots kChannelSlots[2] = {
   {kSlotNeedleB, kSlotRedNeedleB, kSlotOverloadLedB, kSlotCurrentReadoutB, kSlotMaxReadoutB},
 };
 
+// A control keeps its value rather than take a non-finite one, which it could not draw.
 void SetIfChanged(IControl* control, double value)
 {
-  if (!control || control->GetValue(0) == value)
+  if (!control || !std::isfinite(value) || control->GetValue(0) == value)
     return;
   control->SetValue(value, 0);
   control->SetDirty(true, kNoValIdx);

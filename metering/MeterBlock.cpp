@@ -12,11 +12,14 @@ namespace
 // The PPM scales read their reference 12 dB above the chosen level.
 constexpr double kPpmReferenceOffsetDb = 12.0;
 
-// A non-finite sample is measured as silence, so that no window sum, filter or integrator
-// keeps it; the audio itself passes through as it is.
+// Far beyond any audio, yet small enough that its square, summed over any window, stays finite.
+constexpr double kMeasurableBound = 1e30;
+
+// A non-finite sample is measured as silence and an absurd finite one as the bound, so that
+// every window sum, filter and integrator stays finite; the audio itself passes through as it is.
 inline double Measurable(double x)
 {
-  return std::isfinite(x) ? x : 0.0;
+  return std::isfinite(x) ? std::clamp(x, -kMeasurableBound, kMeasurableBound) : 0.0;
 }
 
 double ReferenceGain(const MeterSettings& s)
@@ -60,6 +63,7 @@ struct BlockConstants
   double overload;
   bool digitalPeakLed;
   bool feedsBoth;
+  bool measuring; // false at a sample rate the meter cannot measure
 };
 
 inline void ToMidSide(double& l, double& r)
@@ -144,13 +148,18 @@ inline void DualFrame(MeterState& state, const MeterSettings& s, const BlockCons
     ToMidSide(l, r);
   l *= k.gainLeft;
   r *= k.gainRight;
-  const double ml = Measurable(l), mr = Measurable(r);
-  ProcessMeterSample(state.mChannelMeters[0], kProcessingStereo, ml, k.feedsBoth ? ml : 0.0);
-  ProcessMeterSample(state.mChannelMeters[1], kProcessingStereo, k.feedsBoth ? mr : 0.0, mr);
-  StepOverloadLed(state, k, 0, std::abs(ml));
-  StepOverloadLed(state, k, 1, std::abs(mr));
-  StepRedNeedle(state, 0);
-  StepRedNeedle(state, 1);
+  if (k.measuring)
+  {
+    const double ml = Measurable(l), mr = Measurable(r);
+    ProcessMeterSample(state.mChannelMeters[0], kProcessingStereo, ml, k.feedsBoth ? ml : 0.0);
+    ProcessMeterSample(state.mChannelMeters[1], kProcessingStereo, k.feedsBoth ? mr : 0.0, mr);
+    StepOverloadLed(state, k, 0, std::abs(ml));
+    StepOverloadLed(state, k, 1, std::abs(mr));
+    StepRedNeedle(state, 0);
+    StepRedNeedle(state, 1);
+  }
+  else
+    state.mIdle = true;
   if (midSide)
     FromMidSide(l, r);
 }
@@ -194,10 +203,15 @@ inline void SingleFrame(MeterState& state, const MeterSettings& s, const BlockCo
   if (midSide)
     ToMidSide(l, r);
   ApplySingleGains(p, k, l, r);
-  const double ml = Measurable(l), mr = Measurable(r);
-  ProcessMeterSample(state.mChannelMeters[0], p, ml, mr);
-  StepOverloadLed(state, k, 0, std::max(std::abs(ml), std::abs(mr)));
-  StepRedNeedle(state, 0);
+  if (k.measuring)
+  {
+    const double ml = Measurable(l), mr = Measurable(r);
+    ProcessMeterSample(state.mChannelMeters[0], p, ml, mr);
+    StepOverloadLed(state, k, 0, std::max(std::abs(ml), std::abs(mr)));
+    StepRedNeedle(state, 0);
+  }
+  else
+    state.mIdle = true;
   if (midSide)
     FromMidSide(l, r);
 }
@@ -234,7 +248,7 @@ void ZeroFrames(double* buffer, int nFrames)
   std::fill_n(buffer, std::max(nFrames, 0), 0.0);
 }
 
-BlockConstants MakeBlockConstants(const MeterSettings& s)
+BlockConstants MakeBlockConstants(const MeterSettings& s, bool measuring)
 {
   BlockConstants k;
   k.gainLeft = GainFromDb(s.mPreGainLeft);
@@ -243,6 +257,7 @@ BlockConstants MakeBlockConstants(const MeterSettings& s)
   k.overload = GainFromDb(s.mOLLedLevel);
   k.digitalPeakLed = s.mOLLedMode == kLedDigitalPeak;
   k.feedsBoth = FeedsBothInputs(s.mMeterMode);
+  k.measuring = measuring;
   return k;
 }
 
@@ -310,7 +325,7 @@ void ProcessMeterBlock(MeterState& state, const MeterSettings& s, const MeterTra
   if (state.mResetRequested.exchange(false, std::memory_order_acquire))
     ResetMeterMeasurements(state);
 
-  const BlockConstants k = MakeBlockConstants(s);
+  const BlockConstants k = MakeBlockConstants(s, IsMeasurableRate(state.mSampleRate));
   RunFrames(
     s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
     [&](double& l, double& r) { DualFrame(state, s, k, l, r); },
@@ -320,7 +335,7 @@ void ProcessMeterBlock(MeterState& state, const MeterSettings& s, const MeterTra
 void PassMeterBlockAudio(const MeterState& state, const MeterSettings& s, double* const* inputs,
                          double* const* outputs, int nFrames, int nInputsConnected, int nOutputsConnected)
 {
-  const BlockConstants k = MakeBlockConstants(s);
+  const BlockConstants k = MakeBlockConstants(s, false);
   RunFrames(
     s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
     [&](double& l, double& r) { DualFrameAudio(state, s, k, l, r); },

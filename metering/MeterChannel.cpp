@@ -42,12 +42,13 @@ void DesignKWeightingStage(KWeightingStage& stage, double piF0, double q, double
   stage.a2 = (1.0 - k / q + k2) / a0;
 }
 
+// O(1) at any length, so that a mode change on the audio thread costs the same at any rate.
 void ClearWindow(MeanSquareWindow& window)
 {
-  std::fill_n(window.buffer.begin(), window.length, 0.0);
+  window.buffer[static_cast<size_t>(window.length - 1)] = 0.0;
   window.position = 0;
-  window.sum = 0.0;
-  window.removed = 0.0;
+  std::fill_n(window.sums, kWindowClasses, 0.0);
+  std::fill_n(window.counts, kWindowClasses, 0);
   window.mean = 0.0;
   window.running = 0;
   window.blockCounter = 0;

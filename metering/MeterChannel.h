@@ -23,8 +23,21 @@ struct KWeightingStage
   double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
 };
 
-// Sliding window with a running sum. `buffer` may hold more than `length` values: it is
-// sized for the longest design at `storageRate`, and only the first `length` are used.
+// Classes of the values a window holds, by size. Each class keeps a running sum of its own, so
+// that a value far beyond any audio (a clamped spike) leaves no rounding error in the sum of
+// ordinary values, and a class whose values have all left the window sums to exactly 0.
+enum EWindowValueClass
+{
+  kWindowTiny = 0,     // below 1e-30: the K-weighting's anti-denormal floor, far below -300 dB
+  kWindowOrdinary = 1, // every level audio reaches, pre-gains included
+  kWindowHuge = 2,     // above 1e6: only absurd samples and their filter ringing
+  kWindowClasses = 3
+};
+
+// Sliding window with running sums. `buffer` may hold more than `length` values: it is sized
+// for the longest design at `storageRate`, and only the first `length` are used. A clear
+// leaves the buffer as it is but for its last slot: while the window fills, the only slot
+// read before it is written again is the last one, on the sample that completes the window.
 struct MeanSquareWindow
 {
   std::vector<double> buffer;
@@ -32,8 +45,8 @@ struct MeanSquareWindow
   int length = 1;
   double overlap = 0.0; // a block ends every (1 - overlap)*length samples (average update)
   int position = 0;
-  double sum = 0.0;
-  double removed = 0.0;
+  double sums[kWindowClasses] = {0.0, 0.0, 0.0};
+  int counts[kWindowClasses] = {0, 0, 0}; // non-zero values of each class in the window
   double mean = 0.0;
   int running = 0; // 0 while the buffer fills for the first time
   int blockCounter = 0;

@@ -21,6 +21,12 @@ constexpr double kLnToDbPower = 4.342944819;
 constexpr double kLoudnessOffsetDb = -0.691;
 // Stepped ballistics: levels at or below this amplitude count as -144 dB.
 constexpr double kSteppedFloor = 6.309e-8;
+// A needle below this (-600 dB) is at rest: flushing it to 0 keeps a release out of
+// subnormal numbers.
+constexpr double kNeedleFloor = 1e-30;
+// Bounds of the window value classes (squares or rectified levels).
+constexpr double kTinyWindowValue = 1e-30;
+constexpr double kHugeWindowValue = 1e6;
 
 double ReadDelay(DelayLine& delay, double x)
 {
@@ -193,6 +199,41 @@ double SteppedBallistics(MeterChannel& ch, double n, double h)
   return HoldOrRelease(ch, n, [&](double v) { return SteppedLinear(SteppedDb(v, dbFactor) - ch.fallStep); });
 }
 
+int WindowValueClass(double v)
+{
+  return v > kHugeWindowValue ? kWindowHuge : v >= kTinyWindowValue ? kWindowOrdinary : kWindowTiny;
+}
+
+// Adds v (>= 0) to the sum of its class and takes out the value it overwrites once the window
+// has filled; a class left without values sums to exactly 0, whatever rounding it gathered.
+void PushWindowValue(MeanSquareWindow& w, double v)
+{
+  if (v != 0.0)
+  {
+    const int k = WindowValueClass(v);
+    w.sums[k] += v;
+    ++w.counts[k];
+  }
+  double& slot = w.buffer[static_cast<size_t>(w.position)];
+  const double removed = slot;
+  slot = v;
+  if (++w.position == w.length)
+  {
+    w.position = 0;
+    w.running = 1;
+  }
+  if (w.running == 1 && removed != 0.0)
+  {
+    const int k = WindowValueClass(removed);
+    w.sums[k] = --w.counts[k] == 0 ? 0.0 : std::max(w.sums[k] - removed, 0.0);
+  }
+}
+
+double WindowSum(const MeanSquareWindow& w)
+{
+  return (w.sums[kWindowTiny] + w.sums[kWindowOrdinary]) + w.sums[kWindowHuge];
+}
+
 } // namespace
 
 void UpdateWindowMeanSquare(MeanSquareWindow& w, double x, double y)
@@ -200,39 +241,18 @@ void UpdateWindowMeanSquare(MeanSquareWindow& w, double x, double y)
   double c = x * x + y * y;
   if (w.halve == 1)
     c *= 0.5;
-  w.sum += c;
-  double& slot = w.buffer[static_cast<size_t>(w.position)];
-  w.removed = slot;
-  slot = c;
-  if (++w.position == w.length)
-  {
-    w.position = 0;
-    w.running = 1;
-  }
-  if (w.running == 1)
-    w.sum = std::max(w.sum - w.removed, 0.0);
-  w.mean = w.sum / w.length;
+  PushWindowValue(w, c);
+  w.mean = WindowSum(w) / w.length;
 }
 
 void UpdateWindowAverage(MeanSquareWindow& w, double value)
 {
-  w.sum += value;
-  double& slot = w.buffer[static_cast<size_t>(w.position)];
-  w.removed = slot;
-  slot = value;
-  ++w.position;
+  PushWindowValue(w, value);
   ++w.blockCounter;
-  if (w.position == w.length)
-  {
-    w.position = 0;
-    w.running = 1;
-  }
-  if (w.running == 1)
-    w.sum = std::max(w.sum - w.removed, 0.0);
   if (static_cast<double>(w.blockCounter) > (1.0 - w.overlap) * w.length)
   {
     w.blockCounter = 0;
-    w.mean = w.sum / w.length;
+    w.mean = WindowSum(w) / w.length;
   }
 }
 
@@ -252,6 +272,8 @@ void ProcessMeterSample(MeterChannel& ch, int processingMode, double x, double y
   }
   else
     n = HoldOrRelease(ch, n, [&](double v) { return (v - h) * ch.releaseCoef + h; });
+  if (n < kNeedleFloor)
+    n = 0.0;
 
   ch.needle = n;
   ch.needleMax = std::max(ch.needleMax, n);

@@ -1,7 +1,10 @@
 #include "metering/MeterState.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+
+#include "metering/MeterBlock.h"
 
 namespace
 {
@@ -40,6 +43,18 @@ constexpr double kIdleRefreshSeconds = 0.1;
 constexpr double kSilenceThreshold = 1.000000000000319e-7;
 constexpr double kSilenceThresholdDb = -140.0;
 
+constexpr double kLowestMeasurableRate = 8000.0;
+constexpr double kHighestMeasurableRate = 1.6e6;
+
+// Frames in `seconds`, at least 1 and within the range of an int at any rate.
+int FramesIn(double seconds, double sampleRate)
+{
+  const double frames = seconds * sampleRate;
+  if (frames >= static_cast<double>(INT_MAX))
+    return INT_MAX;
+  return frames >= 1.0 ? static_cast<int>(frames) : 1;
+}
+
 const MeterModeDesign& DesignForMode(int meterMode)
 {
   const bool known = meterMode >= kMeterPeak && meterMode <= kMeterPpmEbu;
@@ -48,8 +63,15 @@ const MeterModeDesign& DesignForMode(int meterMode)
 
 } // namespace
 
+bool IsMeasurableRate(double sampleRate)
+{
+  return sampleRate >= kLowestMeasurableRate && sampleRate <= kHighestMeasurableRate;
+}
+
 void ApplyMeterMode(MeterState& state, const MeterSettings& settings)
 {
+  if (!IsMeasurableRate(state.mSampleRate))
+    return;
   const MeterModeDesign& d = DesignForMode(settings.mMeterMode);
   for (MeterChannel& channel : state.mChannelMeters)
     ConfigureMeterChannel(channel, d.type, d.windowSeconds, d.attackSeconds, d.holdSeconds, d.releaseSeconds,
@@ -59,6 +81,8 @@ void ApplyMeterMode(MeterState& state, const MeterSettings& settings)
 
 void DesignRedNeedles(MeterState& state, double needleHoldMs)
 {
+  if (!IsMeasurableRate(state.mSampleRate))
+    return;
   for (PeakHoldEnvelope& needle : state.mRedNeedles)
   {
     DesignPeakHoldEnvelope(needle, needleHoldMs / 1000.0, kRedNeedleReleaseSeconds, state.mSampleRate);
@@ -69,13 +93,19 @@ void DesignRedNeedles(MeterState& state, double needleHoldMs)
 void UpdateMeterTiming(MeterState& state, const MeterSettings& settings)
 {
   const double fs = state.mSampleRate;
-  for (PeakHoldEnvelope& led : state.mOverloadLeds)
-    DesignPeakHoldEnvelope(led, kLedHoldSeconds, kLedReleaseSeconds, fs);
-  // At least one frame, so that the pacing works at any sample rate.
-  state.mRefreshInterval = std::max(1, static_cast<int>((1000.0 / settings.mFps) * 0.001 * fs));
-  state.mIdleRefreshInterval = std::max(1, static_cast<int>(kIdleRefreshSeconds * fs));
+  state.mRefreshInterval = FramesIn((1000.0 / settings.mFps) * 0.001, fs);
+  state.mIdleRefreshInterval = FramesIn(kIdleRefreshSeconds, fs);
   state.mRefreshCounter = 0;
   state.mIdleRefreshCounter = 0;
+  if (!IsMeasurableRate(fs))
+  {
+    ResetMeterMeasurements(state);
+    for (PeakHoldEnvelope& led : state.mOverloadLeds)
+      ClearPeakHoldEnvelope(led);
+    return;
+  }
+  for (PeakHoldEnvelope& led : state.mOverloadLeds)
+    DesignPeakHoldEnvelope(led, kLedHoldSeconds, kLedReleaseSeconds, fs);
   ApplyMeterMode(state, settings);
 }
 

@@ -91,15 +91,22 @@ struct MeterState
   bool mIdle = false;
 };
 
+// Sample rates the meter measures: from 8 kHz to 1.6 MHz. Below, the K-weighting's design is
+// unstable; above, window lengths leave the range of their counters. At any other rate the
+// audio passes with its gains and every meter rests at 0.
+bool IsMeasurableRate(double sampleRate);
+
 // Configures both channels for mMeterMode at mSampleRate with mDelayMs, then designs both
-// red needles from mNeedleHoldMs.
+// red needles from mNeedleHoldMs. Does nothing at a rate the meter cannot measure: the next
+// measurable rate designs everything anew.
 void ApplyMeterMode(MeterState& state, const MeterSettings& settings);
 
 // Red needles: instantaneous attack, hold for the hold time, release 20 dB per 0.1 s;
-// value and state cleared.
+// value and state cleared. Does nothing at a rate the meter cannot measure.
 void DesignRedNeedles(MeterState& state, double needleHoldMs);
 
-// Overload LEDs and display-refresh intervals for mSampleRate, then ApplyMeterMode.
+// Overload LEDs and display-refresh intervals for mSampleRate, then ApplyMeterMode; at a
+// rate the meter cannot measure, only the intervals, and every meter is put to rest.
 void UpdateMeterTiming(MeterState& state, const MeterSettings& settings);
 
 // Clears the overload LEDs, maximum readouts and idle flag, sets the silence threshold,
