@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #include "controls/ControlCommand.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/plug/IEditorDelegate.h"
@@ -15,6 +17,7 @@ namespace
 // not opened at all, since a cut path names some other file or folder.
 constexpr size_t kMaxPathLen = 4096;
 constexpr const char* kProductName = "Quarvel2";
+constexpr const char* kManualSuffix = " manual.pdf";
 } // namespace
 
 IBInfoMenuQx::IBInfoMenuQx(IEditorDelegate& plug, int x, int y, const IBitmap& bitmap, int aboutCmd,
@@ -33,12 +36,19 @@ IBInfoMenuQx::IBInfoMenuQx(IEditorDelegate& plug, int x, int y, const IBitmap& b
   AttachIControl(this);
 }
 
-std::string IBInfoMenuQx::ManualPath()
+std::string IBInfoMenuQx::ManualPath(const std::string& bundleResources)
 {
   const std::string base = AppSupportPath();
-  if (base.empty()) return std::string();
   char path[kMaxPathLen];
-  const int n = std::snprintf(path, sizeof path, "%s/%s/%s%s", base.c_str(), kProductName, kProductName, " manual.pdf");
+  if (!base.empty())
+  {
+    const int n =
+      std::snprintf(path, sizeof path, "%s/%s/%s%s", base.c_str(), kProductName, kProductName, kManualSuffix);
+    struct stat st = {};
+    if (n > 0 && static_cast<size_t>(n) < sizeof path && stat(path, &st) == 0 && S_ISREG(st.st_mode)) return path;
+  }
+  if (bundleResources.empty()) return std::string();
+  const int n = std::snprintf(path, sizeof path, "%s/%s%s", bundleResources.c_str(), kProductName, kManualSuffix);
   if (n < 0 || static_cast<size_t>(n) >= sizeof path) return std::string();
   return path;
 }
@@ -181,8 +191,9 @@ void IBInfoMenuQx::ChooseInMainMenu(int pos)
     SendControlCommand(*this, mUpdateCheckCmd);
   else if (pos == mManualPos)
   {
-    const std::string path = ManualPath();
-    if (!mDataFolder.empty() && !path.empty() && ui) ui->OpenURL(path.c_str());
+    if (mDataFolder.empty() || !ui) return;
+    const std::string path = ManualPath(ui->GetResourcePath());
+    if (!path.empty()) ui->OpenURL(path.c_str());
   }
   else if (pos == mChangelogPos)
   {

@@ -43,9 +43,10 @@ public:
   // Rebuilds the menu from the current values and shows it.
   void BuildPluginMenu();
 
-  // Where the manual is looked for: "<user data folder>/Quarvel2/Quarvel2 manual.pdf";
-  // empty when no user data folder is known or the path would not fit.
-  static std::string ManualPath();
+  // The manual "Open manual ..." opens: "Quarvel2 manual.pdf" in the product folder
+  // ("<user data folder>/Quarvel2") when the user keeps one there, else the copy in the
+  // bundle's resource folder. Empty when neither path is known or a path would not fit.
+  static std::string ManualPath(const std::string& bundleResources);
 
 protected:
   // Sets a toggle parameter to value unless it already holds it, and tells the editor and

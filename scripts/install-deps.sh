@@ -13,6 +13,8 @@ packages=(
   xvfb xauth x11-utils
   fonts-roboto-unhinted fonts-dejavu-core
   locales openssl
+  nlohmann-json3-dev
+  pandoc weasyprint poppler-utils
 )
 
 missing=()

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "PresetMenuTestSupport.h"
 #include "controls/IBInfoMenuQx.h"
 
@@ -52,6 +55,9 @@ protected:
     return -1;
   }
   IParam& FixedScale() const { return *plug->mExtraParams.front(); }
+  // The manual in the bundle's resources, and the one a user may keep in the product folder.
+  std::string BundleManual() { return res.Path() + "/Quarvel2 manual.pdf"; }
+  std::string UserManual() const { return ProductFolder() + "/Quarvel2 manual.pdf"; }
 
   IBInfoMenuQx* menu = nullptr;
 };
@@ -113,7 +119,7 @@ TEST_F(InfoMenuTest, EachItemSendsItsCommandChangesItsParameterOrOpensItsAddress
     {">> Plugin menu <<", {}, ""},
     {"About ...", {"cmd 30"}, ""},
     {"Check for update ...", {"cmd 31"}, ""},
-    {"Open manual ...", {}, productFolder + "/Quarvel2 manual.pdf"},
+    {"Open manual ...", {}, BundleManual()},
     {"Changelog ...", {}, ChangelogURL()},
     {"Open data folder ...", {}, productFolder},
     {"Tooltips", {"ui 1"}, "", kToggleTooltips, 0.0},
@@ -211,13 +217,36 @@ TEST_F(InfoMenuTest, WithoutADataFolderNeitherTheManualNorTheFolderOpens)
   }
 }
 
+TEST_F(InfoMenuTest, OpenManualPrefersTheProductFoldersCopyOverTheBundles)
+{
+  struct Case
+  {
+    const char* userManual; // what the product folder holds under the manual's name
+    bool opensUserCopy;
+  };
+  // A folder under the manual's name is not a manual.
+  const Case cases[] = {{"none", false}, {"file", true}, {"folder", false}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.userManual);
+    std::filesystem::remove_all(UserManual());
+    if (std::string(c.userManual) == "file") std::ofstream(UserManual()) << "%PDF-1.7\n";
+    if (std::string(c.userManual) == "folder") std::filesystem::create_directories(UserManual());
+    Open();
+    Choose({ClickAndFind("Open manual ...")});
+    EXPECT_EQ(G().GetOpenedURLs(), std::vector<std::string>{c.opensUserCopy ? UserManual() : BundleManual()});
+    proxy->CloseWindow();
+  }
+}
+
 TEST_F(InfoMenuTest, TheManualPathDoesNotDependOnTheDataFolder)
 {
   MenuConfig config;
   config.dataFolder = "/somewhere/else";
+  std::ofstream(UserManual()) << "%PDF-1.7\n";
   Open(config);
   Choose({ClickAndFind("Open manual ...")});
-  EXPECT_EQ(G().GetOpenedURLs(), std::vector<std::string>{ProductFolder() + "/Quarvel2 manual.pdf"});
+  EXPECT_EQ(G().GetOpenedURLs(), std::vector<std::string>{UserManual()});
 }
 
 TEST_F(InfoMenuTest, EnumeratedSubmenusAndExtraCommandItems)

@@ -24,18 +24,6 @@ GetFactoryFunc EntryPoint()
   return reinterpret_cast<GetFactoryFunc>(dlsym(Bundle().Handle(), "GetPluginFactory"));
 }
 
-std::string Hex(const TUID id)
-{
-  std::string text;
-  char digits[3];
-  for (int i = 0; i < 16; ++i)
-  {
-    std::snprintf(digits, sizeof(digits), "%02X", static_cast<unsigned>(static_cast<unsigned char>(id[i])));
-    text += digits;
-  }
-  return text;
-}
-
 constexpr uint32 kMakerCode = 0x51784F56;  // 'QxOV'
 constexpr uint32 kPluginCode = 0x51783135; // 'Qx15'
 constexpr const char* kEffectId = "F2AEE70D00DE4F4E51784F5651783135";

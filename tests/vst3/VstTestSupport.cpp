@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -47,6 +48,18 @@ qvhost::HostModule& Bundle()
     EXPECT_TRUE(module.Load(QV_BUNDLE_PATH, error)) << error;
   }
   return module;
+}
+
+std::string Hex(const Steinberg::TUID id)
+{
+  std::string text;
+  char digits[3];
+  for (int i = 0; i < 16; ++i)
+  {
+    std::snprintf(digits, sizeof(digits), "%02X", static_cast<unsigned>(static_cast<unsigned char>(id[i])));
+    text += digits;
+  }
+  return text;
 }
 
 std::unique_ptr<qvhost::HostEffect> MakeBundleEffect(const std::string& hostName)

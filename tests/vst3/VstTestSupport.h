@@ -16,6 +16,9 @@
 // The bundle module, loaded once for the test process.
 qvhost::HostModule& Bundle();
 
+// A class identifier as hosts write it: the 16 bytes in order, two upper-case hex digits each.
+std::string Hex(const Steinberg::TUID id);
+
 // An instance of the real effect with the given host name.
 std::unique_ptr<qvhost::HostEffect> MakeBundleEffect(const std::string& hostName = "qvhost test");
 

@@ -2,6 +2,9 @@
 // of a test tone, and its editor is drawn off screen with the bundle's bitmaps and fonts.
 //
 // usage: qveditorshot RESOURCES OUT.png [--theme N] [--mode N] [--layout 0|1] [--scale S] [--level DBFS]
+//                    [--screen S] [--config 0|1] [--menu 0|1]
+// --screen is the host's content scale (2 for a high-density screen), --config shows the
+// configuration page and --menu opens the plug-in menu.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include "core/Quarvel2.h"
 #include "editor/CommonControls.h"
 #include "editor/EditorLayout.h"
+#include "editor/IdleHandler.h"
 #include "editor/PlugEditorActions.h"
 #include "framework/platform/IGraphicsHeadless.h"
 
@@ -26,6 +30,9 @@ struct Options
   int layout = kLayoutDual;
   double scale = 1.0;
   double levelDb = -18.0;
+  float screenScale = 1.f;
+  bool configPage = false;
+  bool pluginMenu = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& opt)
@@ -42,6 +49,9 @@ bool ParseOptions(int argc, char** argv, Options& opt)
     else if (arg == "--layout") opt.layout = static_cast<int>(value);
     else if (arg == "--scale") opt.scale = value;
     else if (arg == "--level") opt.levelDb = value;
+    else if (arg == "--screen") opt.screenScale = static_cast<float>(value);
+    else if (arg == "--config") opt.configPage = value != 0.0;
+    else if (arg == "--menu") opt.pluginMenu = value != 0.0;
     else return false;
   }
   return true;
@@ -60,7 +70,7 @@ int main(int argc, char** argv)
   if (!ParseOptions(argc, argv, opt))
   {
     std::fprintf(stderr, "usage: qveditorshot RESOURCES OUT.png [--theme N] [--mode N] [--layout 0|1] "
-                         "[--scale S] [--level DBFS]\n");
+                         "[--scale S] [--level DBFS] [--screen S] [--config 0|1] [--menu 0|1]\n");
     return 2;
   }
 
@@ -75,17 +85,22 @@ int main(int argc, char** argv)
   SetParam(plug, kMeterMode, opt.mode);
   SetParam(plug, kGuiLayout, opt.layout);
   SetParam(plug, kGuiScale, opt.scale);
+  SetParam(plug, kShowConfigPage, opt.configPage ? 1.0 : 0.0);
 
   IGraphicsHeadless* graphics = nullptr;
   plug.mMakeGraphicsFunc = [&] {
     return CreateEditorGraphics(plug, [&](IEditorDelegate& dlg, int w, int h, int fps, float scale) {
       graphics = new IGraphicsHeadless(dlg, w, h, fps, scale);
       graphics->SetResourcePath(opt.resources);
+      graphics->SetPlatformScreenScale(opt.screenScale);
       return static_cast<IGraphics*>(graphics);
     });
   };
   plug.mLayoutFunc = [&](IGraphics* g) { LayoutEditor(plug, g, BuildCommonControls); };
   InstallEditorActions(plug);
+  // Pictures are drawn at build time: the automatic version check counts as done, so that
+  // drawing never contacts the maker's server.
+  ProcessUpdateCheckFlags().checkDone.store(true);
   plug.OpenWindow(nullptr);
   if (!graphics)
   {
@@ -109,6 +124,19 @@ int main(int argc, char** argv)
     }
     plug.ProcessBlock(in, out, 512);
     plug.OnIdle();
+  }
+  // The plug-in menu button carries tag 2; a press opens its menu inside the editor.
+  if (opt.pluginMenu)
+  {
+    IControl* menuButton = graphics->GetControlWithTag(2);
+    if (!menuButton)
+    {
+      std::fprintf(stderr, "qveditorshot: no plug-in menu\n");
+      plug.CloseWindow();
+      return 1;
+    }
+    const IRECT& r = menuButton->GetRECT();
+    menuButton->OnMouseDown(r.MW(), r.MH(), IMouseMod(true));
   }
   graphics->Draw();
   const bool written = graphics->WritePNG(opt.out.c_str());
