@@ -95,6 +95,9 @@ TEST(BundleInfo, ModuleInfoSaysWhatTheFactoryAnswers)
 
 TEST(BundleInfo, SnapshotsLieUnderTheEffectsClassIdAtBothScales)
 {
+#ifndef QV_BUNDLE_HAS_EDITOR
+  GTEST_SKIP() << "a bundle without an editor has no pictures of it";
+#endif
   const nlohmann::json info = ModuleInfo();
   ASSERT_TRUE(info.is_object());
   const nlohmann::json& effect = info["Classes"][0];
