@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "metering/MeterCoefficients.h"
+#include "metering/MeterKernels.h"
 #include "metering/MeterSample.h"
 
 namespace
@@ -64,7 +65,89 @@ struct BlockConstants
   bool digitalPeakLed;
   bool feedsBoth;
   bool measuring; // false at a sample rate the meter cannot measure
+  double offsetGain[2];
+  double dbFactor;
 };
+
+// How the block loop measures a channel: the channel types of the meter modes, each with its
+// step inlined and, but for Peak, with the needle following the measurement directly (both
+// ballistics coefficients 0 and no hold make every needle move land on h); any other design
+// takes the generic step.
+enum class EChannelKind
+{
+  kPeak,
+  kRms,
+  kLoudness,
+  kVU,
+  kPPM,
+  kGeneric
+};
+
+EChannelKind KindOf(const MeterChannel& ch)
+{
+  const bool direct = ch.attackCoef == 0.0 && ch.releaseCoef == 0.0 && ch.holdSamples <= 0;
+  switch (ch.type)
+  {
+  case kChannelPeak: return EChannelKind::kPeak;
+  case kChannelRms: return direct ? EChannelKind::kRms : EChannelKind::kGeneric;
+  case kChannelLoudnessShort:
+  case kChannelLoudnessLong: return direct ? EChannelKind::kLoudness : EChannelKind::kGeneric;
+  case kChannelVU: return direct ? EChannelKind::kVU : EChannelKind::kGeneric;
+  case kChannelPPM: return direct ? EChannelKind::kPPM : EChannelKind::kGeneric;
+  default: return EChannelKind::kGeneric;
+  }
+}
+
+inline double RestingBelowFloor(double h)
+{
+  return h < kNeedleFloor ? 0.0 : h;
+}
+
+// ProcessMeterSample for a channel of kind K; returns the published needle.
+template <EChannelKind K>
+inline double MeasureChannel(MeterChannel& ch, const BlockConstants& k, int p, double x, double y)
+{
+  if constexpr (K == EChannelKind::kGeneric)
+  {
+    ProcessMeterSample(ch, p, x, y);
+    return ch.needle;
+  }
+  else
+  {
+    double a = ReadDelay(ch.delayA, x);
+    double b = ReadDelay(ch.delayB, y);
+    double n;
+    if constexpr (K == EChannelKind::kPeak)
+    {
+      SelectSingle(p, a, b);
+      n = MoveNeedle(ch, ch.needle, std::max(std::abs(a), std::abs(b)));
+    }
+    else if constexpr (K == EChannelKind::kRms)
+    {
+      SelectDuplicated(p, a, b);
+      n = RestingBelowFloor(std::sqrt(PushMeanSquare(ch.squareWindow, a, b)));
+    }
+    else if constexpr (K == EChannelKind::kLoudness)
+    {
+      SelectSingle(p, a, b);
+      KWeightPair(ch, a, b);
+      SelectSingle(p, a, b);
+      n = RestingBelowFloor(LoudnessNeedle(PushMeanSquare(ch.squareWindow, a, b), k.dbFactor));
+    }
+    else if constexpr (K == EChannelKind::kVU)
+    {
+      SelectDuplicated(p, a, b);
+      n = RestingBelowFloor(StepVU(ch.vu, a, b));
+    }
+    else
+    {
+      SelectDuplicated(p, a, b);
+      n = RestingBelowFloor(StepPPM(ch.ppm, a, b));
+    }
+    PublishNeedle(ch, n);
+    return n;
+  }
+}
 
 inline void ToMidSide(double& l, double& r)
 {
@@ -80,11 +163,6 @@ inline void FromMidSide(double& l, double& r)
   r = right;
 }
 
-inline double DisplayedLevel(const MeterChannel& channel)
-{
-  return channel.needleOut.load(std::memory_order_relaxed) * channel.offsetGain.load(std::memory_order_relaxed);
-}
-
 inline void ParkChannel(MeterState& state, int c)
 {
   state.mChannelMeters[c].needleOut.store(0.0, std::memory_order_relaxed);
@@ -92,18 +170,17 @@ inline void ParkChannel(MeterState& state, int c)
   state.mOverloadLeds[c].value.store(0.0, std::memory_order_relaxed);
 }
 
-// Overload LED of channel c after its channel has measured; `peak` is the level the
+// Overload LED of channel c after its channel has published `needle`; `peak` is the level the
 // "Digital peak" mode compares.
-inline void StepOverloadLed(MeterState& state, const BlockConstants& k, int c, double peak)
+inline void StepOverloadLed(MeterState& state, const BlockConstants& k, int c, double needle, double peak)
 {
-  const double level = DisplayedLevel(state.mChannelMeters[c]);
-  const bool over = k.digitalPeakLed ? peak > k.overload : level > k.reference;
+  const bool over = k.digitalPeakLed ? peak > k.overload : needle * k.offsetGain[c] > k.reference;
   StepPeakHoldEnvelope(state.mOverloadLeds[c], over ? 1.0 : 0.0);
 }
 
-inline void StepRedNeedle(MeterState& state, int c)
+inline void StepRedNeedle(MeterState& state, const BlockConstants& k, int c, double needle)
 {
-  StepPeakHoldEnvelope(state.mRedNeedles[c], std::abs(DisplayedLevel(state.mChannelMeters[c])));
+  StepPeakHoldEnvelope(state.mRedNeedles[c], std::abs(needle * k.offsetGain[c]));
 }
 
 inline bool IsSilent(const MeterState& state, double l, double r, int nChannels)
@@ -132,6 +209,7 @@ void FollowTransport(MeterState& state, const MeterTransport& transport)
 }
 
 // One frame of the dual layout: l and r in, the output frame out.
+template <EChannelKind K>
 inline void DualFrame(MeterState& state, const MeterSettings& s, const BlockConstants& k, double& l, double& r)
 {
   state.mIdle = IsSilent(state, l, r, 2);
@@ -151,12 +229,12 @@ inline void DualFrame(MeterState& state, const MeterSettings& s, const BlockCons
   if (k.measuring)
   {
     const double ml = Measurable(l), mr = Measurable(r);
-    ProcessMeterSample(state.mChannelMeters[0], kProcessingStereo, ml, k.feedsBoth ? ml : 0.0);
-    ProcessMeterSample(state.mChannelMeters[1], kProcessingStereo, k.feedsBoth ? mr : 0.0, mr);
-    StepOverloadLed(state, k, 0, std::abs(ml));
-    StepOverloadLed(state, k, 1, std::abs(mr));
-    StepRedNeedle(state, 0);
-    StepRedNeedle(state, 1);
+    const double na = MeasureChannel<K>(state.mChannelMeters[0], k, kProcessingStereo, ml, k.feedsBoth ? ml : 0.0);
+    const double nb = MeasureChannel<K>(state.mChannelMeters[1], k, kProcessingStereo, k.feedsBoth ? mr : 0.0, mr);
+    StepOverloadLed(state, k, 0, na, std::abs(ml));
+    StepOverloadLed(state, k, 1, nb, std::abs(mr));
+    StepRedNeedle(state, k, 0, na);
+    StepRedNeedle(state, k, 1, nb);
   }
   else
     state.mIdle = true;
@@ -189,6 +267,7 @@ inline bool IsSingleMidSide(int p)
 }
 
 // One frame of the single layout: l and r in, the output frame out.
+template <EChannelKind K>
 inline void SingleFrame(MeterState& state, const MeterSettings& s, const BlockConstants& k, double& l, double& r)
 {
   const int p = s.mProcessingMode;
@@ -206,9 +285,9 @@ inline void SingleFrame(MeterState& state, const MeterSettings& s, const BlockCo
   if (k.measuring)
   {
     const double ml = Measurable(l), mr = Measurable(r);
-    ProcessMeterSample(state.mChannelMeters[0], p, ml, mr);
-    StepOverloadLed(state, k, 0, std::max(std::abs(ml), std::abs(mr)));
-    StepRedNeedle(state, 0);
+    const double n = MeasureChannel<K>(state.mChannelMeters[0], k, p, ml, mr);
+    StepOverloadLed(state, k, 0, n, std::max(std::abs(ml), std::abs(mr)));
+    StepRedNeedle(state, k, 0, n);
   }
   else
     state.mIdle = true;
@@ -304,6 +383,17 @@ void RunFrames(int layout, double* const* inputs, double* const* outputs, int nF
   }
 }
 
+// The measuring frames of a block whose channels are of kind K.
+template <EChannelKind K>
+void MeasureFrames(MeterState& state, const MeterSettings& s, const BlockConstants& k, double* const* inputs,
+                   double* const* outputs, int nFrames, int nInputsConnected, int nOutputsConnected)
+{
+  RunFrames(
+    s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
+    [&](double& l, double& r) { DualFrame<K>(state, s, k, l, r); },
+    [&](double& l, double& r) { SingleFrame<K>(state, s, k, l, r); });
+}
+
 } // namespace
 
 void ResetMeterMeasurements(MeterState& state)
@@ -325,11 +415,25 @@ void ProcessMeterBlock(MeterState& state, const MeterSettings& s, const MeterTra
   if (state.mResetRequested.exchange(false, std::memory_order_acquire))
     ResetMeterMeasurements(state);
 
-  const BlockConstants k = MakeBlockConstants(s, IsMeasurableRate(state.mSampleRate));
-  RunFrames(
-    s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
-    [&](double& l, double& r) { DualFrame(state, s, k, l, r); },
-    [&](double& l, double& r) { SingleFrame(state, s, k, l, r); });
+  BlockConstants k = MakeBlockConstants(s, IsMeasurableRate(state.mSampleRate));
+  for (int c = 0; c < 2; ++c)
+    k.offsetGain[c] = state.mChannelMeters[c].offsetGain.load(std::memory_order_relaxed);
+  k.dbFactor = state.mChannelMeters[0].dbFactor.load(std::memory_order_relaxed);
+
+  // Both channels share their design; a dual layout whose channels differ takes the generic step.
+  EChannelKind kind = KindOf(state.mChannelMeters[0]);
+  if (s.mLayout == kMeterLayoutDual && KindOf(state.mChannelMeters[1]) != kind)
+    kind = EChannelKind::kGeneric;
+  const auto run = [&](auto measure) { measure(state, s, k, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected); };
+  switch (kind)
+  {
+  case EChannelKind::kPeak: run(MeasureFrames<EChannelKind::kPeak>); break;
+  case EChannelKind::kRms: run(MeasureFrames<EChannelKind::kRms>); break;
+  case EChannelKind::kLoudness: run(MeasureFrames<EChannelKind::kLoudness>); break;
+  case EChannelKind::kVU: run(MeasureFrames<EChannelKind::kVU>); break;
+  case EChannelKind::kPPM: run(MeasureFrames<EChannelKind::kPPM>); break;
+  case EChannelKind::kGeneric: run(MeasureFrames<EChannelKind::kGeneric>); break;
+  }
 }
 
 void PassMeterBlockAudio(const MeterState& state, const MeterSettings& s, double* const* inputs,

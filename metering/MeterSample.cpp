@@ -5,93 +5,13 @@
 #include <numbers>
 
 #include "metering/MeterCoefficients.h"
+#include "metering/MeterKernels.h"
 
 namespace
 {
 
-// Keeps the K-weighting recursions out of denormal numbers.
-constexpr double kAntiDenormal = 1e-25;
-// Keeps the VU and PPM integrators out of denormal numbers.
-constexpr double kIntegratorFloor = 1e-15;
-// VU integrator feedback: -1/2.01.
-constexpr double kVUFeedback = 0.49751243781094534;
-// 10/ln(10): ln(mean square) to dB.
-constexpr double kLnToDbPower = 4.342944819;
-// BS.1770 loudness offset in dB.
-constexpr double kLoudnessOffsetDb = -0.691;
 // Stepped ballistics: levels at or below this amplitude count as -144 dB.
 constexpr double kSteppedFloor = 6.309e-8;
-// A needle below this (-600 dB) is at rest: flushing it to 0 keeps a release out of
-// subnormal numbers.
-constexpr double kNeedleFloor = 1e-30;
-// Bounds of the window value classes (squares or rectified levels).
-constexpr double kTinyWindowValue = 1e-30;
-constexpr double kHugeWindowValue = 1e6;
-
-double ReadDelay(DelayLine& delay, double x)
-{
-  if (delay.length == 0)
-    return x;
-  double& slot = delay.buffer[static_cast<size_t>(delay.position)];
-  const double delayed = slot;
-  slot = x;
-  if (++delay.position >= delay.length)
-    delay.position = 0;
-  return delayed;
-}
-
-double FilterStage(KWeightingStage& s, double x0)
-{
-  const double y0 = s.b0 * x0 + s.b1 * s.x1 + s.b2 * s.x2 - s.a1 * s.y1 - s.a2 * s.y2 + kAntiDenormal;
-  s.x2 = s.x1;
-  s.x1 = x0;
-  s.y2 = s.y1;
-  s.y1 = y0;
-  return y0;
-}
-
-// Form P: a mode that measures one input silences the other.
-void SelectSingle(int mode, double& a, double& b)
-{
-  if (mode == kProcessingLeft || mode == kProcessingMid)
-    b = 0.0;
-  else if (mode == kProcessingRight || mode == kProcessingSide)
-    a = 0.0;
-}
-
-// Form Q: a mode that measures one input feeds it to both.
-void SelectDuplicated(int mode, double& a, double& b)
-{
-  if (mode == kProcessingLeft || mode == kProcessingMid)
-    b = a;
-  else if (mode == kProcessingRight || mode == kProcessingSide)
-    a = b;
-}
-
-double StepVU(VUIntegrator& vu, double x, double y)
-{
-  const double in = (std::abs(x) + std::abs(y)) * 0.5 + kIntegratorFloor;
-  const double t1 = vu.s1 + vu.k * (in - kVUFeedback * vu.s2 - vu.s1);
-  const double t2 = vu.s2 + vu.k * (t1 - vu.s2);
-  vu.s1 = std::max(t1, 0.0);
-  vu.s2 = std::max(t2, 0.0);
-  return vu.s2 * vu.outputFactor;
-}
-
-double StepPPM(PPMIntegrator& ppm, double x, double y)
-{
-  const double in = (std::abs(x) + std::abs(y)) * 0.5;
-  double u = ppm.u * ppm.decay;
-  double w = ppm.decay * ppm.w;
-  if (in > u)
-    u += (in - u) * ppm.attackFast;
-  if (in > w)
-    w += (in - w) * ppm.attackSlow;
-  const double h = std::max(u + w, 0.0);
-  ppm.u = u + kIntegratorFloor;
-  ppm.w = w + kIntegratorFloor;
-  return h * ppm.outputFactor;
-}
 
 double Measure(MeterChannel& ch, int mode, double a, double b)
 {
@@ -99,25 +19,18 @@ double Measure(MeterChannel& ch, int mode, double a, double b)
   {
   case kChannelRmsSum:
     SelectSingle(mode, a, b);
-    UpdateWindowMeanSquare(ch.squareWindow, a, b);
-    return std::sqrt(ch.squareWindow.mean);
+    return std::sqrt(PushMeanSquare(ch.squareWindow, a, b));
   case kChannelRms:
     SelectDuplicated(mode, a, b);
-    UpdateWindowMeanSquare(ch.squareWindow, a, b);
-    return std::sqrt(ch.squareWindow.mean);
+    return std::sqrt(PushMeanSquare(ch.squareWindow, a, b));
   case kChannelLoudnessShort:
   case kChannelLoudnessLong:
   {
     SelectSingle(mode, a, b);
-    a = FilterStage(ch.highPassA, FilterStage(ch.shelfA, a + kAntiDenormal) + kAntiDenormal);
-    b = FilterStage(ch.highPassB, FilterStage(ch.shelfB, b + kAntiDenormal) + kAntiDenormal);
+    KWeightPair(ch, a, b);
     SelectSingle(mode, a, b);
-    UpdateWindowMeanSquare(ch.squareWindow, a, b);
-    const double mean = ch.squareWindow.mean;
-    if (mean == 0.0)
-      return 0.0;
-    const double lufs = kLnToDbPower * std::log(mean) + kLoudnessOffsetDb;
-    return std::exp(lufs / ch.dbFactor.load(std::memory_order_relaxed));
+    const double mean = PushMeanSquare(ch.squareWindow, a, b);
+    return LoudnessNeedle(mean, ch.dbFactor.load(std::memory_order_relaxed));
   }
   case kChannelVU:
     SelectDuplicated(mode, a, b);
@@ -139,38 +52,6 @@ double Measure(MeterChannel& ch, int mode, double a, double b)
   default:
     return 0.0;
   }
-}
-
-// Hold and release once the measurement no longer rises; `release` moves the needle.
-template <typename Release>
-double HoldOrRelease(MeterChannel& ch, double n, Release release)
-{
-  switch (ch.needleState)
-  {
-  case 0:
-    ch.holdCounter = 1;
-    ch.needleState = 1;
-    if (ch.holdSamples <= 0)
-    {
-      ch.needleState = 2;
-      n = release(n);
-    }
-    break;
-  case 1:
-    if (ch.holdCounter >= ch.holdSamples)
-    {
-      ch.needleState = 2;
-      n = release(n);
-    }
-    ++ch.holdCounter;
-    break;
-  case 2:
-    n = release(n);
-    break;
-  default:
-    break;
-  }
-  return n;
 }
 
 double SteppedDb(double v, double dbFactor)
@@ -199,50 +80,11 @@ double SteppedBallistics(MeterChannel& ch, double n, double h)
   return HoldOrRelease(ch, n, [&](double v) { return SteppedLinear(SteppedDb(v, dbFactor) - ch.fallStep); });
 }
 
-int WindowValueClass(double v)
-{
-  return v > kHugeWindowValue ? kWindowHuge : v >= kTinyWindowValue ? kWindowOrdinary : kWindowTiny;
-}
-
-// Adds v (>= 0) to the sum of its class and takes out the value it overwrites once the window
-// has filled; a class left without values sums to exactly 0, whatever rounding it gathered.
-void PushWindowValue(MeanSquareWindow& w, double v)
-{
-  if (v != 0.0)
-  {
-    const int k = WindowValueClass(v);
-    w.sums[k] += v;
-    ++w.counts[k];
-  }
-  double& slot = w.buffer[static_cast<size_t>(w.position)];
-  const double removed = slot;
-  slot = v;
-  if (++w.position == w.length)
-  {
-    w.position = 0;
-    w.running = 1;
-  }
-  if (w.running == 1 && removed != 0.0)
-  {
-    const int k = WindowValueClass(removed);
-    w.sums[k] = --w.counts[k] == 0 ? 0.0 : std::max(w.sums[k] - removed, 0.0);
-  }
-}
-
-double WindowSum(const MeanSquareWindow& w)
-{
-  return (w.sums[kWindowTiny] + w.sums[kWindowOrdinary]) + w.sums[kWindowHuge];
-}
-
 } // namespace
 
 void UpdateWindowMeanSquare(MeanSquareWindow& w, double x, double y)
 {
-  double c = x * x + y * y;
-  if (w.halve == 1)
-    c *= 0.5;
-  PushWindowValue(w, c);
-  w.mean = WindowSum(w) / w.length;
+  PushMeanSquare(w, x, y);
 }
 
 void UpdateWindowAverage(MeanSquareWindow& w, double value)
@@ -262,21 +104,14 @@ void ProcessMeterSample(MeterChannel& ch, int processingMode, double x, double y
   const double b = ReadDelay(ch.delayB, y);
   const double h = Measure(ch, processingMode, a, b);
 
-  double n = ch.needle;
+  double n;
   if (ch.type == kChannelAverageStepped)
-    n = SteppedBallistics(ch, n, h);
-  else if (h > n)
   {
-    n = (n - h) * ch.attackCoef + h;
-    ch.needleState = 0;
+    n = SteppedBallistics(ch, ch.needle, h);
+    if (n < kNeedleFloor)
+      n = 0.0;
   }
   else
-    n = HoldOrRelease(ch, n, [&](double v) { return (v - h) * ch.releaseCoef + h; });
-  if (n < kNeedleFloor)
-    n = 0.0;
-
-  ch.needle = n;
-  ch.needleMax = std::max(ch.needleMax, n);
-  ch.needleOut.store(n, std::memory_order_relaxed);
-  ch.maxOut.store(ch.needleMax, std::memory_order_relaxed);
+    n = MoveNeedle(ch, ch.needle, h);
+  PublishNeedle(ch, n);
 }

@@ -32,5 +32,32 @@ void DesignPeakHoldEnvelope(PeakHoldEnvelope& envelope, double holdSeconds, doub
 // Value and state back to 0.
 void ClearPeakHoldEnvelope(PeakHoldEnvelope& envelope);
 
-// One sample toward `target`.
-void StepPeakHoldEnvelope(PeakHoldEnvelope& envelope, double target);
+// Values below this snap to 0 so that a released envelope comes to rest.
+inline constexpr double kEnvelopeFloor = 1e-8;
+
+// One sample toward `target`; inline, as the block loop steps four envelopes per frame.
+inline void StepPeakHoldEnvelope(PeakHoldEnvelope& envelope, double target)
+{
+  double v = envelope.value.load(std::memory_order_relaxed);
+  if (target > v)
+  {
+    v = (v - target) * envelope.attackCoef + target;
+    envelope.holdCounter = 0;
+    envelope.state = kEnvelopeHolding;
+  }
+  else if (envelope.state == kEnvelopeReleasing)
+    v = (v - target) * envelope.releaseCoef + target;
+  else if (envelope.state == kEnvelopeHolding)
+  {
+    if (envelope.holdCounter >= envelope.holdSamples)
+    {
+      envelope.state = kEnvelopeReleasing;
+      v = (v - target) * envelope.releaseCoef + target;
+    }
+    ++envelope.holdCounter;
+  }
+  if (v < kEnvelopeFloor)
+    v = 0.0;
+  envelope.value.store(v, std::memory_order_relaxed);
+}
+

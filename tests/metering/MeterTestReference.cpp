@@ -1,0 +1,186 @@
+// The engine against its reference step (the plain per-sample code it was made cheaper from):
+// every published value within 1e-12 relative, after every block, for a programme of tones,
+// bursts, noise, silence, DC and steps with a reset and mode and delay changes on the way, in
+// every meter mode, layout and processing mode at the usual sample rates.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "MeterTestSupport.h"
+#include "metering/MeterSample.h"
+#include "reference/ReferenceMeter.h"
+
+namespace
+{
+
+using metertest::MeterRig;
+using metertest::Settings;
+
+constexpr double kTolerance = 1e-12;
+
+// Left and right inputs of the test programme.
+struct Programme
+{
+  std::vector<double> l, r;
+};
+
+Programme MakeProgramme(double fs)
+{
+  Programme p;
+  unsigned state = 99u;
+  auto noise = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<double>(state >> 8) / 16777216.0 - 0.5;
+  };
+  auto add = [&](double seconds, auto left, auto right) {
+    const int n = static_cast<int>(seconds * fs);
+    for (int i = 0; i < n; ++i)
+    {
+      const double t = i / fs;
+      p.l.push_back(left(t, i));
+      p.r.push_back(right(t, i));
+    }
+  };
+  const double twoPi = 2.0 * std::numbers::pi;
+  add(0.12, [&](double t, int) { return 0.9 * std::sin(twoPi * 997.0 * t); },
+      [&](double t, int) { return 0.3 * std::sin(twoPi * 60.0 * t); });
+  // 5 ms bursts every 50 ms, one input at a time
+  add(0.1, [&](double t, int i) { return (i / static_cast<int>(0.005 * fs)) % 10 == 0 ? std::sin(twoPi * 5000.0 * t) : 0.0; },
+      [&](double t, int i) { return (i / static_cast<int>(0.005 * fs)) % 10 == 5 ? 0.5 * std::sin(twoPi * 3000.0 * t) : 0.0; });
+  add(0.1, [&](double, int) { return 0.7 * noise(); }, [&](double, int) { return 0.2 * noise(); });
+  add(0.08, [](double, int) { return 0.0; }, [](double, int) { return 0.0; });
+  add(0.05, [](double, int) { return 0.5; }, [](double, int) { return -0.25; });
+  // steps of 20 dB up and down
+  add(0.15, [&](double t, int) { return (t < 0.05 ? 0.01 : t < 0.1 ? 1.0 : 0.001) * std::sin(twoPi * 440.0 * t); },
+      [&](double t, int) { return (t < 0.075 ? 1e-6 : 0.1) * std::sin(twoPi * 1250.0 * t); });
+  add(0.05, [&](double, int) { return 1e-9 * noise(); }, [](double, int) { return 0.0; });
+  return p;
+}
+
+bool Close(double a, double b)
+{
+  return a == b || std::abs(a - b) <= kTolerance * std::max(std::abs(a), std::abs(b));
+}
+
+// Every value the display, the overload test or the host reads.
+void ExpectSameReadings(const MeterState& engine, const MeterState& reference, const std::vector<double>& outEngine,
+                        const std::vector<double>& outReference, size_t block)
+{
+  for (int c = 0; c < 2; ++c)
+  {
+    const MeterChannel& e = engine.mChannelMeters[c];
+    const MeterChannel& r = reference.mChannelMeters[c];
+    ASSERT_PRED2(Close, e.needleOut.load(), r.needleOut.load()) << "needle " << c << " block " << block;
+    ASSERT_PRED2(Close, e.maxOut.load(), r.maxOut.load()) << "maximum " << c << " block " << block;
+    ASSERT_PRED2(Close, engine.mRedNeedles[c].value.load(), reference.mRedNeedles[c].value.load())
+      << "red needle " << c << " block " << block;
+    ASSERT_PRED2(Close, engine.mOverloadLeds[c].value.load(), reference.mOverloadLeds[c].value.load())
+      << "LED " << c << " block " << block;
+  }
+  ASSERT_EQ(engine.mIdle, reference.mIdle) << "block " << block;
+  ASSERT_EQ(outEngine, outReference) << "block " << block;
+}
+
+TEST(MeterReference, EveryPublishedValueWithinOnePartInATrillionOfTheReferenceStep)
+{
+  struct Routing
+  {
+    int layout;
+    int processing;
+    int processing1;
+  };
+  const Routing routings[] = {{kMeterLayoutSingle, 0, 0}, {kMeterLayoutSingle, 1, 0}, {kMeterLayoutSingle, 2, 0},
+                              {kMeterLayoutSingle, 3, 0}, {kMeterLayoutSingle, 4, 0}, {kMeterLayoutDual, 0, 0},
+                              {kMeterLayoutDual, 0, 1}};
+  constexpr int kBlock = 300; // not a divisor of any window, so that block ends fall anywhere
+  for (double fs : {44100.0, 48000.0, 96000.0})
+  {
+    const Programme p = MakeProgramme(fs);
+    const size_t resetAt = p.l.size() / 3 / kBlock;
+    const size_t changeAt = p.l.size() * 2 / 3 / kBlock;
+    for (const Routing& route : routings)
+    {
+      // One pair of meters per rate and routing, taken through the modes as a host would.
+      MeterSettings s = Settings(kMeterPeak, route.layout, route.processing, route.processing1);
+      s.mPreGainLeft = 3.0;
+      s.mPreGainRight = -2.0;
+      s.mNeedleHoldMs = 100.0;
+      s.mOLLedLevel = -6.0;
+      MeterRig engine(s, fs), reference(s, fs);
+      std::vector<double> outL(kBlock), outR(kBlock), refL(kBlock), refR(kBlock);
+      for (int mode = kMeterPeak; mode <= kMeterPpmEbu; ++mode)
+      {
+        SCOPED_TRACE(testing::Message() << fs << " Hz, layout " << route.layout << ", processing "
+                                        << route.processing << "/" << route.processing1 << ", mode " << mode);
+        s.mMeterMode = mode;
+        s.mDelayMs = 0.0;
+        s.mOLLedMode = mode % 2 == 0 ? kLedMeterZero : kLedDigitalPeak;
+        for (MeterRig* rig : {&engine, &reference})
+        {
+          ApplyMeterMode(*rig->state, s);
+          rig->state->mResetRequested.store(true);
+        }
+        for (size_t b = 0; b * kBlock < p.l.size(); ++b)
+        {
+          if (b == resetAt)
+          {
+            engine.state->mResetRequested.store(true);
+            reference.state->mResetRequested.store(true);
+          }
+          if (b == changeAt)
+          {
+            MeterSettings changed = s;
+            changed.mMeterMode = (mode + 3) % 8;
+            changed.mDelayMs = 7.0;
+            ApplyMeterMode(*engine.state, changed);
+            ApplyMeterMode(*reference.state, changed);
+          }
+          const size_t start = b * kBlock;
+          const int n = static_cast<int>(std::min<size_t>(kBlock, p.l.size() - start));
+          double* in[2] = {const_cast<double*>(p.l.data() + start), const_cast<double*>(p.r.data() + start)};
+          double* out[2] = {outL.data(), outR.data()};
+          double* refOut[2] = {refL.data(), refR.data()};
+          ProcessMeterBlock(*engine.state, s, {}, in, out, n, 2, 2);
+          meterref::ReferenceProcessMeterBlock(*reference.state, s, {}, in, refOut, n, 2, 2);
+          ExpectSameReadings(*engine.state, *reference.state, outL, refL, b);
+          ExpectSameReadings(*engine.state, *reference.state, outR, refR, b);
+          if (HasFatalFailure())
+            return;
+        }
+      }
+    }
+  }
+}
+
+// The per-sample step alone, for every channel type (also those no meter mode designs) and
+// processing mode, with ballistics, hold and delay.
+TEST(MeterReference, EveryChannelTypeStepsLikeTheReference)
+{
+  const Programme p = MakeProgramme(48000.0);
+  for (int type = kChannelRmsSum; type <= kChannelAverageStepped; ++type)
+    for (int mode = kProcessingStereo; mode <= kProcessingSide; ++mode)
+    {
+      SCOPED_TRACE(testing::Message() << "type " << type << ", processing " << mode);
+      auto engine = std::make_unique<MeterChannel>(), reference = std::make_unique<MeterChannel>();
+      for (MeterChannel* ch : {engine.get(), reference.get()})
+      {
+        ConfigureMeterChannel(*ch, type, 0.3, 0.01, 0.05, 0.3, -3.0, 48000.0, 5.0);
+        ch->riseSteps[0] = 0.5;
+        ch->riseSteps[1] = 0.25;
+        ch->riseSteps[2] = 0.1;
+        ch->riseSteps[3] = 0.05;
+        ch->fallStep = 0.01;
+      }
+      for (size_t n = 0; n < p.l.size(); ++n)
+      {
+        ProcessMeterSample(*engine, mode, p.l[n], p.r[n]);
+        meterref::ReferenceProcessMeterSample(*reference, mode, p.l[n], p.r[n]);
+        ASSERT_PRED2(Close, engine->needleOut.load(), reference->needleOut.load()) << "sample " << n;
+        ASSERT_PRED2(Close, engine->maxOut.load(), reference->maxOut.load()) << "sample " << n;
+      }
+    }
+}
+
+} // namespace
