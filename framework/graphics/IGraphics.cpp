@@ -67,6 +67,7 @@ void IGraphics::OnRedrawTimer()
 {
   ProcessPlatformEvents();
   TickTooltip();
+  if (IsPopupMenuOpen()) mPopupMenuControl->OnTimerTick();
   Draw();
 }
 

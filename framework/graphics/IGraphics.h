@@ -55,8 +55,8 @@ public:
   // File descriptor whose readability means platform events wait; -1 when there is none.
   int GetEventFD() const override { return -1; }
   void ProcessPlatformEvents() override {}
-  // One tick of the redraw timer (1/FPS s): events, tooltips, then the dirty controls are
-  // drawn and shown.
+  // One tick of the redraw timer (1/FPS s): events, tooltips, an open menu's scrolling, then
+  // the dirty controls are drawn and shown.
   void OnRedrawTimer() override;
   bool OnKeyDown(float x, float y, const IKeyPress& key) override;
   bool OnKeyUp(float x, float y, const IKeyPress& key) override;

@@ -188,7 +188,12 @@ void IGraphics::OnMouseOut()
 
 void IGraphics::OnMouseWheel(float x, float y, const IMouseMod& mod, float delta)
 {
-  if (mMouseCapture || IsMessageBoxOpen() || IsPopupMenuOpen()) return;
+  if (mMouseCapture || IsMessageBoxOpen()) return;
+  if (IsPopupMenuOpen())
+  {
+    mPopupMenuControl->OnMouseWheel(x, y, mod, delta);
+    return;
+  }
   IControl* c = GetMouseControl(x, y);
   if (!c) return;
   // One notch is one edit for the host.

@@ -1,6 +1,8 @@
 #include "framework/graphics/IMessageBoxControl.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include "framework/graphics/IGraphics.h"
@@ -8,14 +10,69 @@
 namespace
 {
 constexpr float kTextSize = 14.f;
+// A text too long for the box at kTextSize is set smaller, down to this size, and in up to
+// kMaxColumns columns, so that every line shows.
+constexpr float kSmallestTextSize = 10.f;
+constexpr int kMaxColumns = 3;
 constexpr float kPadding = 12.f;
+constexpr float kColumnGap = 16.f;
 constexpr float kButtonW = 80.f;
 constexpr float kButtonH = 24.f;
 
-const IText& BoxText()
+IText BoxText(float size)
 {
-  static const IText text(kTextSize, COLOR_BLACK, DEFAULT_FONT, EAlign::Near, EVAlign::Middle);
-  return text;
+  return IText(size, COLOR_BLACK, DEFAULT_FONT, EAlign::Near, EVAlign::Middle);
+}
+
+float LineHeight(float size) { return size * 1.3f; }
+
+// Each paragraph broken at blanks so that no line is wider than width (a single word wider
+// than that keeps a line of its own).
+std::vector<std::string> WrapLines(const IGraphics* g, const std::string& message, const IText& text, float width)
+{
+  std::vector<std::string> lines;
+  std::istringstream paragraphs(message);
+  std::string paragraph;
+  while (std::getline(paragraphs, paragraph))
+  {
+    std::istringstream words(paragraph);
+    std::string word;
+    std::string line;
+    while (words >> word)
+    {
+      const std::string candidate = line.empty() ? word : line + " " + word;
+      IRECT r;
+      if (!line.empty() && g && g->MeasureText(text, candidate.c_str(), r) > width)
+      {
+        lines.push_back(line);
+        line = word;
+      }
+      else
+      {
+        line = candidate;
+      }
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The lines dealt into columns of at most rows lines; an empty line that would open a column
+// is left out. Empty when they need more than that many columns.
+std::vector<std::vector<std::string>> DealColumns(const std::vector<std::string>& lines, size_t rows, int columns)
+{
+  std::vector<std::vector<std::string>> dealt(1);
+  for (const std::string& line : lines)
+  {
+    if (dealt.back().size() == rows)
+    {
+      if (line.empty()) continue;
+      if (static_cast<int>(dealt.size()) == columns) return {};
+      dealt.emplace_back();
+    }
+    dealt.back().push_back(line);
+  }
+  return dealt;
 }
 } // namespace
 
@@ -39,45 +96,59 @@ void IMessageBoxControl::Open(const std::string& text, const std::string& captio
   SetDirty(false);
 }
 
-void IMessageBoxControl::Layout()
+bool IMessageBoxControl::LayoutAt(float size, int columns, bool cut)
 {
   IGraphics* g = GetUI();
   const IRECT editor = g ? g->GetBounds() : IRECT();
-  mRECT = mTargetRECT = editor;
-  const float boxW = std::max(std::min(editor.W() - 40.f, 460.f), 2.f * kButtonW + 3.f * kPadding);
-  const float textW = boxW - 2.f * kPadding;
-
-  // Each paragraph is broken at blanks so that no line is wider than the box.
-  mLines.clear();
-  std::istringstream paragraphs(mMessage);
-  std::string paragraph;
-  while (std::getline(paragraphs, paragraph))
-  {
-    std::istringstream words(paragraph);
-    std::string word;
-    std::string line;
-    while (words >> word)
-    {
-      const std::string candidate = line.empty() ? word : line + " " + word;
-      IRECT r;
-      if (!line.empty() && g && g->MeasureText(BoxText(), candidate.c_str(), r) > textW)
-      {
-        mLines.push_back(line);
-        line = word;
-      }
-      else
-      {
-        line = candidate;
-      }
-    }
-    mLines.push_back(line);
-  }
-
-  const float lineH = kTextSize * 1.3f;
+  const float minBoxW = 2.f * kButtonW + 3.f * kPadding;
+  const float boxW = columns == 1 ? std::max(std::min(editor.W() - 40.f, 460.f), minBoxW)
+                                  : std::max(editor.W() - 20.f, minBoxW);
+  const float maxBoxH = editor.H() - 10.f;
+  const float lineH = LineHeight(size);
   const float captionH = mCaption.empty() ? 0.f : lineH + 6.f;
-  const float boxH = std::min(kPadding + captionH + lineH * static_cast<float>(mLines.size()) + kPadding + kButtonH + kPadding,
-                              editor.H() - 10.f);
-  mBox = editor.GetCentredInside(boxW, boxH);
+  const float chrome = kPadding + captionH + kPadding + kButtonH + kPadding;
+  const size_t rows = cut ? SIZE_MAX : static_cast<size_t>(std::max(std::floor((maxBoxH - chrome) / lineH), 1.f));
+  const float columnW =
+    (boxW - 2.f * kPadding - static_cast<float>(columns - 1) * kColumnGap) / static_cast<float>(columns);
+  const std::vector<std::vector<std::string>> dealt =
+    DealColumns(WrapLines(g, mMessage, BoxText(size), columnW), rows, columns);
+  if (dealt.empty()) return false;
+
+  size_t tallest = 0;
+  for (const auto& column : dealt) tallest = std::max(tallest, column.size());
+  const float usedW = columns == 1 ? boxW
+                                   : 2.f * kPadding + static_cast<float>(dealt.size()) * (columnW + kColumnGap) - kColumnGap;
+  mBox = editor.GetCentredInside(std::max(usedW, minBoxW), std::min(chrome + lineH * static_cast<float>(tallest), maxBoxH));
+  mTextSize = size;
+  mCaptionRect = IRECT(mBox.L + kPadding, mBox.T + kPadding, mBox.R - kPadding, mBox.T + kPadding + lineH);
+  mLines.clear();
+  const float top = mBox.T + kPadding + captionH;
+  const float textBottom = mBox.B - 2.f * kPadding - kButtonH;
+  float x = mBox.L + kPadding;
+  for (const std::vector<std::string>& column : dealt)
+  {
+    float y = top;
+    for (const std::string& line : column)
+    {
+      if (y + lineH > textBottom + 0.5f) break;
+      mLines.push_back({line, IRECT(x, y, x + columnW, y + lineH)});
+      y += lineH;
+    }
+    x += columnW + kColumnGap;
+  }
+  return true;
+}
+
+void IMessageBoxControl::Layout()
+{
+  IGraphics* g = GetUI();
+  mRECT = mTargetRECT = g ? g->GetBounds() : IRECT();
+  // The largest text, then the fewest columns, with which every line fits the editor; when
+  // nothing does, the smallest text in one column, cut at the bottom.
+  bool laidOut = false;
+  for (float size = kTextSize; size >= kSmallestTextSize && !laidOut; size -= 1.f)
+    for (int columns = 1; columns <= kMaxColumns && !laidOut; ++columns) laidOut = LayoutAt(size, columns, false);
+  if (!laidOut) LayoutAt(kSmallestTextSize, 1, true);
 
   mButtonRects.clear();
   float x = mBox.R - kPadding - kButtonW;
@@ -125,23 +196,10 @@ void IMessageBoxControl::Draw(IGraphics& g)
   g.FillRect(IColor(110, 0, 0, 0), mRECT);
   g.FillRect(COLOR_LIGHT_GRAY, mBox);
   g.DrawRect(COLOR_GRAY, mBox);
-  const float lineH = kTextSize * 1.3f;
-  float y = mBox.T + kPadding;
-  if (!mCaption.empty())
-  {
-    IText caption = BoxText();
-    caption.mSize = kTextSize + 1.f;
-    g.DrawText(caption, mCaption.c_str(), IRECT(mBox.L + kPadding, y, mBox.R - kPadding, y + lineH));
-    y += lineH + 6.f;
-  }
-  const float textBottom = mBox.B - 2.f * kPadding - kButtonH;
-  for (const std::string& line : mLines)
-  {
-    if (y + lineH > textBottom + 0.5f) break;
-    g.DrawText(BoxText(), line.c_str(), IRECT(mBox.L + kPadding, y, mBox.R - kPadding, y + lineH));
-    y += lineH;
-  }
-  IText label = BoxText();
+  if (!mCaption.empty()) g.DrawText(BoxText(mTextSize + 1.f), mCaption.c_str(), mCaptionRect);
+  const IText text = BoxText(mTextSize);
+  for (const Line& line : mLines) g.DrawText(text, line.text.c_str(), line.rect);
+  IText label = BoxText(kTextSize);
   label.mAlign = EAlign::Center;
   for (size_t i = 0; i < mButtons.size(); ++i)
   {

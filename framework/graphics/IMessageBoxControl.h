@@ -6,7 +6,8 @@
 #include "framework/graphics/IControl.h"
 
 // The in-editor message box: a caption, the text (wrapped to the box) and one or two buttons
-// over a dimmed editor. While open it takes every mouse event of the editor (modal to it).
+// over a dimmed editor. A text too long for the editor's height is set smaller and in columns
+// so that all of it shows. While open it takes every mouse event of the editor (modal to it).
 // Return answers with the first button, Escape with the last.
 class IMessageBoxControl : public IControl
 {
@@ -28,6 +29,15 @@ public:
   int NButtons() const { return static_cast<int>(mButtons.size()); }
   IRECT GetButtonRECT(int idx) const { return mButtonRects[static_cast<size_t>(idx)]; }
 
+  struct Line
+  {
+    std::string text;
+    IRECT rect;
+  };
+  // The lines of the text as drawn (valid while open), column by column.
+  const std::vector<Line>& GetLines() const { return mLines; }
+  IRECT GetBoxRECT() const { return mBox; }
+
 private:
   struct Button
   {
@@ -36,12 +46,17 @@ private:
   };
 
   void Layout();
+  // Lays the text out at that size in that many columns; false when it does not fit the
+  // editor (with cut, the lines below the box are left out instead).
+  bool LayoutAt(float size, int columns, bool cut);
   void Finish(EMsgBoxResult result);
 
   std::string mMessage;
   std::string mCaption;
   std::vector<Button> mButtons;
   std::vector<IRECT> mButtonRects;
-  std::vector<std::string> mLines;
+  std::vector<Line> mLines;
+  IRECT mCaptionRect;
+  float mTextSize = 14.f;
   IRECT mBox;
 };

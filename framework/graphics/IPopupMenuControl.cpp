@@ -1,14 +1,20 @@
 #include "framework/graphics/IPopupMenuControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/IPopupMenu.h"
+#include "framework/graphics/TextFit.h"
 
 namespace
 {
 constexpr float kPadding = 4.f;
 constexpr float kSeparatorHeight = 7.f;
+constexpr float kArrowRowHeight = 14.f;
+// While the pointer rests on an arrow row the menu moves one item every this many ticks of
+// the 60 Hz redraw timer (15 items a second).
+constexpr int kTicksPerScrollStep = 4;
 
 float ItemHeight(const IText& text) { return std::max(text.mSize * 1.25f, 8.f) + 4.f; }
 
@@ -17,6 +23,12 @@ void ResetChoices(IPopupMenu& menu)
   menu.SetChosenItemIdx(-1);
   for (int i = 0; i < menu.NItems(); ++i)
     if (IPopupMenu* sub = menu.GetItem(i)->GetSubmenu()) ResetChoices(*sub);
+}
+
+// Items the highlight can rest on: those that can be chosen and those that open a submenu.
+bool Navigable(const IPopupMenu::Item& item)
+{
+  return item.GetEnabled() && !item.GetIsTitle() && !item.GetIsSeparator();
 }
 } // namespace
 
@@ -27,14 +39,17 @@ IPopupMenuControl::IPopupMenuControl(const IText& text, const IRECT& bounds)
   mHide = true;
 }
 
-IPopupMenuControl::Panel IPopupMenuControl::LayoutPanel(IPopupMenu& menu, float x, float y) const
+IRECT IPopupMenuControl::Limit() const { return mLimit.Empty() && GetUI() ? GetUI()->GetBounds() : mLimit; }
+
+IPopupMenuControl::Panel IPopupMenuControl::LayoutPanel(IPopupMenu& menu) const
 {
-  Panel panel{&menu, IRECT(), {}, 0.f, -1};
+  Panel panel{&menu, IRECT(), {}, {}, 0.f, -1, false, 0};
+  const IRECT limit = Limit();
   const float itemH = ItemHeight(mText);
   // Room for a check mark on the left and a submenu arrow on the right.
   const float sideRoom = mText.mSize;
+  const IGraphics* g = GetUI();
   float width = 0.f;
-  IGraphics* g = GetUI();
   auto measure = [&](const char* str) {
     IRECT r;
     return g ? g->MeasureText(mText, str, r) : 0.f;
@@ -44,28 +59,37 @@ IPopupMenuControl::Panel IPopupMenuControl::LayoutPanel(IPopupMenu& menu, float 
     panel.titleHeight = itemH;
     width = std::max(width, measure(menu.GetRootTitle()));
   }
-  float cursor = y + kPadding + panel.titleHeight;
+  float height = 2.f * kPadding + panel.titleHeight;
+  for (int i = 0; i < menu.NItems(); ++i)
+  {
+    const IPopupMenu::Item* item = menu.GetItem(i);
+    height += item->GetIsSeparator() ? kSeparatorHeight : itemH;
+    if (!item->GetIsSeparator()) width = std::max(width, measure(item->GetText()));
+  }
+  const float frame = 2.f * sideRoom + 2.f * kPadding;
+  const float w = limit.Empty() ? width + frame : std::min(width + frame, limit.W());
+  panel.scrolls = !limit.Empty() && height > limit.H();
+  float cursor = kPadding + panel.titleHeight + (panel.scrolls ? kArrowRowHeight : 0.f);
   for (int i = 0; i < menu.NItems(); ++i)
   {
     const IPopupMenu::Item* item = menu.GetItem(i);
     const float h = item->GetIsSeparator() ? kSeparatorHeight : itemH;
-    panel.itemRects.push_back(IRECT(x, cursor, x, cursor + h));
+    panel.itemRects.push_back(IRECT(0.f, cursor, w, cursor + h));
+    panel.shown.push_back(g ? ElideTextToWidth(*g, mText, item->GetText(), w - frame) : item->GetText());
     cursor += h;
-    if (!item->GetIsSeparator()) width = std::max(width, measure(item->GetText()));
   }
-  const float w = width + 2.f * sideRoom + 2.f * kPadding;
-  for (IRECT& r : panel.itemRects) r.R = x + w;
-  panel.rect = IRECT(x, y, x + w, cursor + kPadding);
+  panel.rect = IRECT(0.f, 0.f, w, panel.scrolls ? limit.H() : height);
   return panel;
 }
 
 void IPopupMenuControl::PlacePanel(Panel& panel, const IRECT& anchor, bool beside) const
 {
-  const IRECT limit = mLimit.Empty() && GetUI() ? GetUI()->GetBounds() : mLimit;
+  const IRECT limit = Limit();
   const float w = panel.rect.W();
   const float h = panel.rect.H();
   float x = beside ? anchor.R : anchor.L;
   float y = beside ? anchor.T - kPadding : anchor.B;
+  // A submenu goes to whichever side of its menu has room for it.
   if (beside && x + w > limit.R) x = anchor.L - w;
   if (!beside && y + h > limit.B) y = anchor.T - h;
   x = std::max(limit.L, std::min(x, limit.R - w));
@@ -76,11 +100,47 @@ void IPopupMenuControl::PlacePanel(Panel& panel, const IRECT& anchor, bool besid
   for (IRECT& r : panel.itemRects) r = r.GetTranslated(dx, dy);
 }
 
+float IPopupMenuControl::ViewTop(const Panel& panel)
+{
+  return panel.rect.T + kPadding + panel.titleHeight + (panel.scrolls ? kArrowRowHeight : 0.f);
+}
+
+float IPopupMenuControl::ViewBottom(const Panel& panel)
+{
+  return panel.rect.B - kPadding - (panel.scrolls ? kArrowRowHeight : 0.f);
+}
+
+IRECT IPopupMenuControl::ArrowRect(const Panel& panel, bool down)
+{
+  if (!panel.scrolls) return IRECT();
+  const float top = down ? ViewBottom(panel) : ViewTop(panel) - kArrowRowHeight;
+  return IRECT(panel.rect.L, top, panel.rect.R, top + kArrowRowHeight);
+}
+
+IRECT IPopupMenuControl::VisibleItemRect(const Panel& panel, int itemIdx)
+{
+  if (itemIdx < panel.first || itemIdx >= static_cast<int>(panel.itemRects.size())) return IRECT();
+  const float shift = panel.itemRects[static_cast<size_t>(panel.first)].T - ViewTop(panel);
+  const IRECT r = panel.itemRects[static_cast<size_t>(itemIdx)].GetTranslated(0.f, -shift);
+  return r.B <= ViewBottom(panel) + 0.01f ? r : IRECT();
+}
+
+int IPopupMenuControl::LastFirst(const Panel& panel)
+{
+  const float room = ViewBottom(panel) - ViewTop(panel);
+  float used = 0.f;
+  int first = static_cast<int>(panel.itemRects.size());
+  while (first > 0 && used + panel.itemRects[static_cast<size_t>(first - 1)].H() <= room + 0.01f)
+    used += panel.itemRects[static_cast<size_t>(--first)].H();
+  return std::min(first, std::max(static_cast<int>(panel.itemRects.size()) - 1, 0));
+}
+
 void IPopupMenuControl::Open(IPopupMenu& menu, const IRECT& anchor)
 {
   ResetChoices(menu);
   mPanels.clear();
-  Panel root = LayoutPanel(menu, 0.f, 0.f);
+  mHoverArrow = 0;
+  Panel root = LayoutPanel(menu);
   PlacePanel(root, anchor, false);
   mPanels.push_back(std::move(root));
   mState = kExpanded;
@@ -91,6 +151,7 @@ void IPopupMenuControl::Open(IPopupMenu& menu, const IRECT& anchor)
 void IPopupMenuControl::Collapse()
 {
   mPanels.clear();
+  mHoverArrow = 0;
   mState = kCollapsed;
   mMouseIsOver = false;
   Hide(true);
@@ -110,8 +171,8 @@ void IPopupMenuControl::OpenSubmenu(size_t panelIdx, int itemIdx)
   mPanels.resize(panelIdx + 1);
   IPopupMenu* sub = mPanels[panelIdx].menu->GetItem(itemIdx)->GetSubmenu();
   if (!sub) return;
-  Panel panel = LayoutPanel(*sub, 0.f, 0.f);
-  const IRECT itemRect = mPanels[panelIdx].itemRects[static_cast<size_t>(itemIdx)];
+  Panel panel = LayoutPanel(*sub);
+  const IRECT itemRect = VisibleItemRect(mPanels[panelIdx], itemIdx);
   PlacePanel(panel, IRECT(mPanels[panelIdx].rect.L, itemRect.T, mPanels[panelIdx].rect.R, itemRect.B), true);
   mPanels.push_back(std::move(panel));
 }
@@ -119,9 +180,23 @@ void IPopupMenuControl::OpenSubmenu(size_t panelIdx, int itemIdx)
 IRECT IPopupMenuControl::GetItemRECT(const IPopupMenu& menu, int itemIdx) const
 {
   for (const Panel& p : mPanels)
-    if (p.menu == &menu && itemIdx >= 0 && itemIdx < static_cast<int>(p.itemRects.size()))
-      return p.itemRects[static_cast<size_t>(itemIdx)];
+    if (p.menu == &menu) return VisibleItemRect(p, itemIdx);
   return IRECT();
+}
+
+IRECT IPopupMenuControl::GetScrollArrowRECT(const IPopupMenu& menu, bool down) const
+{
+  for (const Panel& p : mPanels)
+    if (p.menu == &menu) return ArrowRect(p, down);
+  return IRECT();
+}
+
+std::string IPopupMenuControl::GetShownItemText(const IPopupMenu& menu, int itemIdx) const
+{
+  for (const Panel& p : mPanels)
+    if (p.menu == &menu && itemIdx >= 0 && itemIdx < static_cast<int>(p.shown.size()))
+      return p.shown[static_cast<size_t>(itemIdx)];
+  return std::string();
 }
 
 bool IPopupMenuControl::Find(float x, float y, size_t& panelIdx, int& itemIdx) const
@@ -132,11 +207,60 @@ bool IPopupMenuControl::Find(float x, float y, size_t& panelIdx, int& itemIdx) c
     if (!mPanels[p].rect.Contains(x, y)) continue;
     panelIdx = p;
     itemIdx = -1;
-    for (size_t i = 0; i < mPanels[p].itemRects.size(); ++i)
-      if (mPanels[p].itemRects[i].Contains(x, y)) itemIdx = static_cast<int>(i);
+    for (int i = 0; i < static_cast<int>(mPanels[p].itemRects.size()); ++i)
+      if (VisibleItemRect(mPanels[p], i).Contains(x, y)) itemIdx = i;
     return true;
   }
   return false;
+}
+
+int IPopupMenuControl::ArrowAt(const Panel& panel, float x, float y) const
+{
+  if (ArrowRect(panel, false).Contains(x, y)) return -1;
+  if (ArrowRect(panel, true).Contains(x, y)) return 1;
+  return 0;
+}
+
+void IPopupMenuControl::Scroll(size_t panelIdx, int items)
+{
+  Panel& panel = mPanels[panelIdx];
+  const int first = std::clamp(panel.first + items, 0, LastFirst(panel));
+  if (first == panel.first) return;
+  panel.first = first;
+  // A submenu stays beside the item it belongs to; that item moved.
+  mPanels.resize(panelIdx + 1);
+  UpdateBounds();
+}
+
+void IPopupMenuControl::ScrollIntoView(size_t panelIdx, int itemIdx)
+{
+  Panel& panel = mPanels[panelIdx];
+  if (itemIdx < panel.first) Scroll(panelIdx, itemIdx - panel.first);
+  while (VisibleItemRect(panel, itemIdx).Empty() && panel.first < LastFirst(panel)) Scroll(panelIdx, 1);
+}
+
+size_t IPopupMenuControl::KeyPanel() const
+{
+  for (size_t p = mPanels.size(); p-- > 0;)
+    if (mPanels[p].highlighted >= 0) return p;
+  return 0;
+}
+
+void IPopupMenuControl::MoveHighlight(size_t panelIdx, int direction)
+{
+  Panel& panel = mPanels[panelIdx];
+  const int n = panel.menu->NItems();
+  int i = panel.highlighted;
+  if (i < 0) i = direction > 0 ? -1 : n;
+  for (int next = i + direction; next >= 0 && next < n; next += direction)
+  {
+    if (!Navigable(*panel.menu->GetItem(next))) continue;
+    panel.highlighted = next;
+    mPanels.resize(panelIdx + 1);
+    ScrollIntoView(panelIdx, next);
+    UpdateBounds();
+    return;
+  }
 }
 
 void IPopupMenuControl::OnMouseDown(float x, float y, const IMouseMod& /*mod*/)
@@ -146,6 +270,11 @@ void IPopupMenuControl::OnMouseDown(float x, float y, const IMouseMod& /*mod*/)
   if (!Find(x, y, p, i))
   {
     Finish(nullptr);
+    return;
+  }
+  if (const int arrow = ArrowAt(mPanels[p], x, y))
+  {
+    Scroll(p, arrow);
     return;
   }
   if (i < 0) return;
@@ -167,8 +296,23 @@ void IPopupMenuControl::OnMouseOver(float x, float y, const IMouseMod& /*mod*/)
 {
   size_t p = 0;
   int i = -1;
-  if (!Find(x, y, p, i)) return;
-  if (mPanels[p].highlighted == i) return;
+  if (!Find(x, y, p, i))
+  {
+    mHoverArrow = 0;
+    return;
+  }
+  const int arrow = ArrowAt(mPanels[p], x, y);
+  if (arrow != 0 && (arrow != mHoverArrow || p != mHoverPanel))
+  {
+    // Arriving on an arrow row moves at once; resting there moves on with the timer.
+    mHoverPanel = p;
+    mHoverArrow = arrow;
+    mHoverTicks = 0;
+    Scroll(p, arrow);
+    SetDirty(false);
+  }
+  mHoverArrow = arrow;
+  if (arrow != 0 || mPanels[p].highlighted == i) return;
   mPanels[p].highlighted = i;
   // Moving within a panel closes the submenus opened from it, and opens the one under the pointer.
   if (mPanels.size() > p + 1) mPanels.resize(p + 1);
@@ -180,13 +324,70 @@ void IPopupMenuControl::OnMouseOver(float x, float y, const IMouseMod& /*mod*/)
 void IPopupMenuControl::OnMouseOut()
 {
   for (Panel& p : mPanels) p.highlighted = -1;
+  mHoverArrow = 0;
   SetDirty(false);
+}
+
+void IPopupMenuControl::OnTimerTick()
+{
+  if (mState != kExpanded || mHoverArrow == 0 || mHoverPanel >= mPanels.size()) return;
+  if (++mHoverTicks < kTicksPerScrollStep) return;
+  mHoverTicks = 0;
+  Scroll(mHoverPanel, mHoverArrow);
+}
+
+void IPopupMenuControl::OnMouseWheel(float x, float y, const IMouseMod& /*mod*/, float delta)
+{
+  size_t p = 0;
+  int i = -1;
+  if (!Find(x, y, p, i) || delta == 0.f) return;
+  // Wheel up shows the items above.
+  const int notches = std::max(1, static_cast<int>(std::lround(std::fabs(delta))));
+  Scroll(p, delta > 0.f ? -notches : notches);
 }
 
 bool IPopupMenuControl::OnKeyDown(float /*x*/, float /*y*/, const IKeyPress& key)
 {
   if (mState != kExpanded) return false;
-  if (key.VK == kVK_ESCAPE) Finish(nullptr);
+  const size_t p = KeyPanel();
+  const int i = mPanels[p].highlighted;
+  switch (key.VK)
+  {
+    case kVK_DOWN: MoveHighlight(p, 1); break;
+    case kVK_UP: MoveHighlight(p, -1); break;
+    case kVK_RETURN:
+    case kVK_RIGHT:
+    {
+      if (i < 0) break;
+      IPopupMenu* menu = mPanels[p].menu;
+      const IPopupMenu::Item* item = menu->GetItem(i);
+      if (item->GetSubmenu() && item->GetEnabled())
+      {
+        OpenSubmenu(p, i);
+        MoveHighlight(p + 1, 1);
+        UpdateBounds();
+      }
+      else if (key.VK == kVK_RETURN && item->GetIsChoosable())
+      {
+        menu->SetChosenItemIdx(i);
+        Finish(menu);
+      }
+      break;
+    }
+    case kVK_LEFT:
+    case kVK_ESCAPE:
+      if (mPanels.size() > 1)
+      {
+        mPanels.pop_back();
+        UpdateBounds();
+      }
+      else if (key.VK == kVK_ESCAPE)
+      {
+        Finish(nullptr);
+      }
+      break;
+    default: break;
+  }
   return true;
 }
 
@@ -205,8 +406,9 @@ void IPopupMenuControl::Draw(IGraphics& g)
   itemText.mAlign = EAlign::Near;
   itemText.mVAlign = EVAlign::Middle;
   const float sideRoom = mText.mSize;
-  for (const Panel& panel : mPanels)
+  for (size_t p = 0; p < mPanels.size(); ++p)
   {
+    const Panel& panel = mPanels[p];
     g.FillRect(IColor(60, 0, 0, 0), panel.rect.GetTranslated(2.f, 2.f));
     g.FillRect(background, panel.rect);
     g.DrawRect(muted, panel.rect);
@@ -216,12 +418,24 @@ void IPopupMenuControl::Draw(IGraphics& g)
       title.mFGColor = muted;
       const IRECT r(panel.rect.L + kPadding + sideRoom, panel.rect.T + kPadding, panel.rect.R - kPadding,
                     panel.rect.T + kPadding + panel.titleHeight);
-      g.DrawText(title, panel.menu->GetRootTitle(), r);
+      g.DrawText(title, ElideTextToWidth(g, title, panel.menu->GetRootTitle(), r.W()).c_str(), r);
+    }
+    for (const bool down : {false, true})
+    {
+      const IRECT r = ArrowRect(panel, down);
+      if (r.Empty()) continue;
+      const bool more = down ? panel.first < LastFirst(panel) : panel.first > 0;
+      if (more && mHoverArrow == (down ? 1 : -1) && mHoverPanel == p) g.FillRect(highlight, r);
+      const float a = 0.25f * kArrowRowHeight;
+      const float dir = down ? 1.f : -1.f;
+      g.FillTriangle(more ? mText.mFGColor : muted, r.MW() - 1.6f * a, r.MH() - dir * 0.6f * a, r.MW() + 1.6f * a,
+                     r.MH() - dir * 0.6f * a, r.MW(), r.MH() + dir * 0.6f * a);
     }
     for (int i = 0; i < panel.menu->NItems(); ++i)
     {
       const IPopupMenu::Item* item = panel.menu->GetItem(i);
-      const IRECT r = panel.itemRects[static_cast<size_t>(i)];
+      const IRECT r = VisibleItemRect(panel, i);
+      if (r.Empty()) continue;
       if (item->GetIsSeparator())
       {
         g.DrawLine(muted, r.L + kPadding, r.MH(), r.R - kPadding, r.MH());
@@ -231,7 +445,8 @@ void IPopupMenuControl::Draw(IGraphics& g)
       if (i == panel.highlighted && active) g.FillRect(highlight, r);
       IText style = itemText;
       if (!active) style.mFGColor = muted;
-      g.DrawText(style, item->GetText(), IRECT(r.L + kPadding + sideRoom, r.T, r.R - sideRoom, r.B));
+      g.DrawText(style, panel.shown[static_cast<size_t>(i)].c_str(),
+                 IRECT(r.L + kPadding + sideRoom, r.T, r.R - sideRoom, r.B));
       if (item->GetChecked())
       {
         const float c = 0.25f * sideRoom;

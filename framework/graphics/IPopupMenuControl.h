@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "framework/graphics/IControl.h"
@@ -11,6 +12,13 @@ class IPopupMenu;
 // chooses it, a press anywhere else (or Escape) dismisses the menu. While open it takes every
 // mouse event of the editor. The graphics object reports the result to the control that
 // opened the menu.
+//
+// Every item stays reachable: a menu is never wider than the editor (longer texts are
+// shortened with "..."), and one taller than the editor shows arrow rows at its top and bottom
+// that scroll it while the pointer rests on them or at each press; the wheel scrolls it too.
+// Up and Down move the highlight (scrolling it into view), Return or Right opens the
+// highlighted submenu or chooses the highlighted item, Left and Escape close the last submenu,
+// Escape on the menu itself dismisses it.
 class IPopupMenuControl : public IControl
 {
 public:
@@ -30,13 +38,22 @@ public:
   EPopupState GetState() const { return mState; }
   // The menu shown; null while collapsed.
   IPopupMenu* GetMenu() const { return mPanels.empty() ? nullptr : mPanels.front().menu; }
-  // Where an item of a shown menu or submenu lies; empty when that menu is not shown.
+  // Where an item of a shown menu or submenu lies; empty when that menu is not shown or the
+  // item is scrolled out of view.
   IRECT GetItemRECT(const IPopupMenu& menu, int itemIdx) const;
+  // The arrow row at the top (down false) or bottom of a shown menu; empty when the menu fits
+  // the editor and needs none.
+  IRECT GetScrollArrowRECT(const IPopupMenu& menu, bool down) const;
+  // The text drawn for an item of a shown menu (shortened when the item is too wide).
+  std::string GetShownItemText(const IPopupMenu& menu, int itemIdx) const;
+  // One tick of the redraw timer: an arrow row under the pointer scrolls on.
+  void OnTimerTick();
 
   void OnMouseDown(float x, float y, const IMouseMod& mod) override;
   void OnMouseDblClick(float x, float y, const IMouseMod& mod) override { OnMouseDown(x, y, mod); }
   void OnMouseOver(float x, float y, const IMouseMod& mod) override;
   void OnMouseOut() override;
+  void OnMouseWheel(float x, float y, const IMouseMod& mod, float delta) override;
   bool OnKeyDown(float x, float y, const IKeyPress& key) override;
   bool IsHit(float /*x*/, float /*y*/) const override { return mState == kExpanded; }
   void Draw(IGraphics& g) override;
@@ -46,20 +63,41 @@ private:
   {
     IPopupMenu* menu;
     IRECT rect;
-    std::vector<IRECT> itemRects; // one per item, in points
+    std::vector<IRECT> itemRects;  // one per item, in points, as placed with nothing scrolled
+    std::vector<std::string> shown; // each item's text as drawn
     float titleHeight;
     int highlighted;
+    bool scrolls; // taller than the editor: shows the arrow rows
+    int first;    // first item in view
   };
 
-  Panel LayoutPanel(IPopupMenu& menu, float x, float y) const;
+  IRECT Limit() const;
+  Panel LayoutPanel(IPopupMenu& menu) const;
   void PlacePanel(Panel& panel, const IRECT& anchor, bool beside) const;
   void OpenSubmenu(size_t panelIdx, int itemIdx);
   // The panel and item under the point; false when the point lies outside every panel.
   bool Find(float x, float y, size_t& panelIdx, int& itemIdx) const;
+  // -1 on the top arrow row of the panel, 1 on the bottom one, 0 elsewhere.
+  int ArrowAt(const Panel& panel, float x, float y) const;
+  static float ViewTop(const Panel& panel);
+  static float ViewBottom(const Panel& panel);
+  static IRECT ArrowRect(const Panel& panel, bool down);
+  static IRECT VisibleItemRect(const Panel& panel, int itemIdx);
+  static int LastFirst(const Panel& panel);
+  // Moves the view by whole items; submenus opened from the panel close.
+  void Scroll(size_t panelIdx, int items);
+  void ScrollIntoView(size_t panelIdx, int itemIdx);
+  // The deepest panel with a highlighted item; the keys act there.
+  size_t KeyPanel() const;
+  void MoveHighlight(size_t panelIdx, int direction);
   void Finish(IPopupMenu* pChosenIn);
   void UpdateBounds();
 
   IRECT mLimit;
   EPopupState mState = kCollapsed;
   std::vector<Panel> mPanels;
+  // The arrow row the pointer rests on: its panel and direction (0: none).
+  size_t mHoverPanel = 0;
+  int mHoverArrow = 0;
+  int mHoverTicks = 0;
 };

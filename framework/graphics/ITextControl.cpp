@@ -1,6 +1,7 @@
 #include "framework/graphics/ITextControl.h"
 
 #include "framework/graphics/IGraphics.h"
+#include "framework/graphics/TextFit.h"
 
 ITextControl::ITextControl(const IRECT& bounds, const char* str, const IText& text, const IColor& BGColor,
                            bool setBoundsBasedOnStr)
@@ -14,7 +15,7 @@ void ITextControl::Draw(IGraphics& g)
 {
   g.FillRect(mBGColor, mRECT, &mBlend);
   if (mStr.empty() || g.GetControlInTextEntry() == this) return;
-  g.DrawText(mText, mStr.c_str(), mRECT, &mBlend);
+  g.DrawText(FitTextToWidth(g, mText, mStr.c_str(), mRECT.W()), mStr.c_str(), mRECT, &mBlend);
 }
 
 void ITextControl::SetStr(const char* str)

@@ -11,8 +11,9 @@ public:
   ITextControl(const IRECT& bounds, const char* str = "", const IText& text = IText(),
                const IColor& BGColor = COLOR_TRANSPARENT, bool setBoundsBasedOnStr = false);
 
-  // Fills the rectangle with mBGColor, then draws mStr in mText; the text is left out while
-  // it is empty or while the control is the one in the editor's text entry.
+  // Fills the rectangle with mBGColor, then draws mStr in mText, made smaller when it is wider
+  // than the rectangle; the text is left out while it is empty or while the control is the
+  // one in the editor's text entry.
   void Draw(IGraphics& g) override;
 
   // Stores the text (and refits the rectangles with mSetBoundsBasedOnStr); the caller marks

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/graphics/IGraphics.h"
+#include "framework/graphics/TextFit.h"
 #include "framework/graphics/Utf8.h"
 
 // The editing engine works on this string; the owner measures characters for it.
@@ -16,6 +17,9 @@ struct TextEditString
 
 namespace
 {
+// Room between the entry's edge and a text aligned to it.
+constexpr float kTextPad = 3.f;
+
 // Keys are one integer: a code point below kKeyBase, or one of the codes above with the
 // Shift bit.
 constexpr int kKeyBase = 0x01000000;
@@ -125,14 +129,20 @@ float ITextEntryControl::PrefixWidth(int n) const
   if (!GetUI() || n <= 0) return 0.f;
   const size_t count = std::min(static_cast<size_t>(n), mEdit->text.chars.size());
   IRECT r;
-  return GetUI()->MeasureText(mText, CodePointsToUtf8(mEdit->text.chars.substr(0, count)).c_str(), r);
+  return GetUI()->MeasureText(FittedStyle(), CodePointsToUtf8(mEdit->text.chars.substr(0, count)).c_str(), r);
 }
 
 float ITextEntryControl::CharWidth(int i) const { return PrefixWidth(i + 1) - PrefixWidth(i); }
 
+IText ITextEntryControl::FittedStyle() const
+{
+  if (!GetUI()) return mText;
+  return FitTextToWidth(*GetUI(), mText, GetEditedText().c_str(), mRECT.W() - 2.f * kTextPad);
+}
+
 float ITextEntryControl::TextStartX() const
 {
-  const float pad = 3.f;
+  const float pad = kTextPad;
   const float w = PrefixWidth(static_cast<int>(mEdit->text.chars.size()));
   switch (mText.mAlign)
   {
@@ -221,7 +231,7 @@ void ITextEntryControl::Draw(IGraphics& g)
     selection.A = 70;
     g.FillRect(selection, IRECT(x0 + PrefixWidth(a), mRECT.T + 2.f, x0 + PrefixWidth(b), mRECT.B - 2.f));
   }
-  IText style = mText;
+  IText style = FittedStyle();
   style.mFGColor = mText.mTextEntryFGColor;
   style.mAlign = EAlign::Near;
   style.mAngle = 0.f;

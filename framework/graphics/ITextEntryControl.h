@@ -8,7 +8,8 @@
 struct TextEditState;
 
 // The in-editor text entry: one line edited with the keyboard (stb_textedit underneath), drawn
-// over a rectangle in a text style's font with its text-entry colours. Enter commits, Escape cancels; the graphics object cancels it on a
+// over a rectangle in a text style's font with its text-entry colours; a text wider than the
+// rectangle is drawn smaller. Enter commits, Escape cancels; the graphics object cancels it on a
 // press outside its rectangle and when the editor closes. At most a given number of
 // characters are accepted.
 class ITextEntryControl : public IControl
@@ -37,6 +38,8 @@ public:
   float CharWidth(int i) const;
 
 private:
+  // The style, made smaller while the text would be wider than the entry.
+  IText FittedStyle() const;
   float TextStartX() const;
   void Finish(bool commit);
 

@@ -26,6 +26,25 @@ uint32_t IGraphicsHeadless::GetPixel(int x, int y) const
   return reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride))[x];
 }
 
+std::vector<uint32_t> IGraphicsHeadless::GetPixels() const
+{
+  std::vector<uint32_t> pixels;
+  cairo_surface_t* surface = GetDrawingContext()->backBuffer;
+  if (!surface) return pixels;
+  const int w = cairo_image_surface_get_width(surface);
+  const int h = cairo_image_surface_get_height(surface);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  pixels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+  {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+    pixels.insert(pixels.end(), row, row + w);
+  }
+  return pixels;
+}
+
 uint32_t IGraphicsHeadless::GetPixelAtPoint(float x, float y) const
 {
   const float s = GetTotalScale();

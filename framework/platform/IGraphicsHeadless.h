@@ -33,6 +33,8 @@ public:
 
   // ARGB of a device pixel of the back buffer; 0 outside it or without a drawing context.
   uint32_t GetPixel(int x, int y) const;
+  // Every device pixel of the back buffer, row by row; empty without a drawing context.
+  std::vector<uint32_t> GetPixels() const;
   // The pixel under a point, sampled at the pixel that holds the point's centre.
   uint32_t GetPixelAtPoint(float x, float y) const;
   bool WritePNG(const char* path) const;

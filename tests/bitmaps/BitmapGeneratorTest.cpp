@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "metering/NeedleScaleTable.h"
 #include "tools/bitmaps/BitmapManifest.h"
@@ -214,4 +216,79 @@ TEST_F(BitmapGeneratorTest, OverloadLedLightsUpFromFirstToLastFrame)
     const double off = png.At(png.Width() / 2.0 + 2.0, frameHeight / 2.0 + 2.0).Luminance();
     EXPECT_GT(previous - off, 0.2);
   }
+}
+
+namespace
+{
+double Linear(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+// Contrast ratio as the web accessibility guidelines define it.
+double Contrast(const Pixel& a, const Pixel& b)
+{
+  auto lum = [](const Pixel& p) { return 0.2126 * Linear(p.r) + 0.7152 * Linear(p.g) + 0.0722 * Linear(p.b); };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Pixel Grey(int level) { return {1.0, level / 255.0, level / 255.0, level / 255.0}; }
+
+constexpr double kLegible = 3.0;
+} // namespace
+
+// The editor draws the preset name in grey 129 (white while hovered) and the track label in
+// grey 172 on wells of these bitmaps; in White they once sat at 1.5:1 and 2.1:1.
+TEST_F(BitmapGeneratorTest, TheEditorsTextsReadOnTheirWellsInEveryTheme)
+{
+  for (int t = 0; t < 5; ++t)
+  {
+    SCOPED_TRACE("theme " + std::to_string(t + 1));
+    struct Well
+    {
+      std::string bitmap;
+      double x, y; // the middle of the text's rectangle, in the bitmap's points
+      std::vector<Pixel> texts;
+    };
+    const double labelTop = t == 4 ? 292.0 : 282.0;
+    const Well wells[] = {
+      {ForTheme("tadouble01.png", t), 465.0, 17.0, {Grey(129), Grey(255)}},
+      {ForTheme("tasingle01.png", t), 323.0, 17.0, {Grey(129), Grey(255)}},
+      {ForTheme("frame01_add.png", t), 387.0, labelTop + 7.5 - 36.0, {Grey(172)}},
+    };
+    for (const Well& w : wells)
+      for (int scale : {1, 2})
+      {
+        const Png png(File(w.bitmap, scale));
+        ASSERT_TRUE(png.Ok()) << w.bitmap;
+        const Pixel ground = png.At(w.x * scale, w.y * scale);
+        EXPECT_GT(ground.a, 0.99) << w.bitmap << ": the well lets the panel through";
+        for (const Pixel& text : w.texts) EXPECT_GE(Contrast(text, ground), kLegible) << w.bitmap << " x" << scale;
+      }
+  }
+}
+
+// The lit "LINK" was orange on the light Retro and Deluxe buttons (1.1:1 and 1.4:1).
+TEST_F(BitmapGeneratorTest, ButtonCaptionsReadOnTheirButtonsInEveryFrame)
+{
+  for (int t = 0; t < 5; ++t)
+    for (const char* white : {"linkgain01.png", "gainmatch01.png"})
+    {
+      const std::string name = ForTheme(white, t);
+      const Png png(File(name, 2));
+      ASSERT_TRUE(png.Ok()) << name;
+      for (int frame = 0; frame < 2; ++frame)
+      {
+        // Points of the 28 x 20 frame, doubled; the caption sits on the middle row.
+        const double top = 20.0 * frame;
+        const Pixel above = png.At(28.0, 2.0 * (top + 3.5));
+        const Pixel below = png.At(28.0, 2.0 * (top + 16.5));
+        double best = 1.0;
+        for (double y = top + 8.0; y < top + 12.0; y += 0.5)
+          for (double x = 5.0; x < 23.0; x += 0.5)
+          {
+            const Pixel p = png.At(2.0 * x, 2.0 * y);
+            best = std::max(best, std::min(Contrast(p, above), Contrast(p, below)));
+          }
+        EXPECT_GE(best, kLegible) << name << " frame " << frame + 1;
+      }
+    }
 }

@@ -30,7 +30,11 @@ struct MenuButtonFixture
   {
     IPopupMenu* menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
-    editor->Click(editor->G().GetPopupMenuControl()->GetItemRECT(*menu, item));
+    IPopupMenuControl& shown = *editor->G().GetPopupMenuControl();
+    // The menu is a little taller than this small editor: the wheel brings the last items up.
+    for (int notch = 0; notch < 10 && shown.GetItemRECT(*menu, item).Empty(); ++notch)
+      editor->G().OnMouseWheel(shown.GetRECT().MW(), shown.GetRECT().MH(), IMouseMod(), -1.f);
+    editor->Click(shown.GetItemRECT(*menu, item));
   }
   void Wheel(float delta) const { editor->G().OnMouseWheel(20, 15, IMouseMod(), delta); }
   double Value() const { return dlg.mParams[static_cast<size_t>(paramIdx)]->Value(); }

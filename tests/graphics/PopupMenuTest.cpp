@@ -177,3 +177,118 @@ TEST(PopupMenu, PromptsAnEnumeratedParameterWithItsTextsTitleAndCheckMark)
   f.PressOn(f.Item(*g.GetPopupMenuControl()->GetMenu(), 2));
   EXPECT_TRUE(f.dlg.mLog.empty());
 }
+
+namespace
+{
+// A button whose menu holds more items than a 300-point editor can show, one of them far too
+// long for its width, and a submenu as tall.
+class LongMenuButton : public IControl
+{
+public:
+  explicit LongMenuButton(const IRECT& r) : IControl(r)
+  {
+    for (int i = 0; i < 30; ++i) mMenu.AddItem(("Item " + std::to_string(i)).c_str());
+    mMenu.AddItem((std::string("Long") + std::string(250, 'x') + "End").c_str());
+    mSub = new IPopupMenu();
+    for (int i = 0; i < 30; ++i) mSub->AddItem(("Sub " + std::to_string(i)).c_str());
+    mMenu.AddItem("More", mSub);
+  }
+  void OnMouseDown(float, float, const IMouseMod&) override { GetUI()->CreatePopupMenu(*this, mMenu, mRECT, 0); }
+  void OnPopupMenuSelection(IPopupMenu* menu, int) override
+  {
+    mChosenIn = menu;
+    mChosen = menu ? menu->GetChosenItemIdx() : -1;
+  }
+  void Draw(IGraphics& g) override { g.FillRect(COLOR_GRAY, mRECT); }
+
+  IPopupMenu mMenu;
+  IPopupMenu* mSub;
+  IPopupMenu* mChosenIn = nullptr;
+  int mChosen = -1;
+};
+
+struct LongMenuFixture
+{
+  LongMenuFixture()
+    : editor(dlg, FontResources(res), 300, 300, 1.f, [this](IGraphics* g) {
+        g->LoadFont("Test", "TestSans.ttf");
+        g->AttachPopupMenuControl(IText(14.f, COLOR_BLACK, "Test"));
+        button = new LongMenuButton(IRECT(10, 10, 60, 30));
+        g->AttachControl(button);
+      })
+  {
+    G().OnMouseDown(20, 20, IMouseMod(true), 0.0);
+    G().OnMouseUp(20, 20, IMouseMod(true));
+    // The pointer leaves: nothing stays highlighted under it.
+    G().OnMouseOut();
+  }
+  static const TestResources& FontResources(const TestResources& res)
+  {
+    res.CopyFont("TestSans.ttf");
+    return res;
+  }
+  IGraphicsHeadless& G() { return editor.G(); }
+  IPopupMenuControl& Menu() { return *G().GetPopupMenuControl(); }
+  void Key(int vk) { G().OnKeyDown(0, 0, IKeyPress("", vk)); }
+
+  TestDelegate dlg;
+  TestResources res;
+  LongMenuButton* button = nullptr;
+  HeadlessEditor editor;
+};
+} // namespace
+
+TEST(PopupMenu, AMenuTallerAndWiderThanTheEditorStaysInsideIt)
+{
+  LongMenuFixture f;
+  const IRECT shown = f.Menu().GetRECT();
+  EXPECT_GE(shown.L, 0.f);
+  EXPECT_GE(shown.T, 0.f);
+  EXPECT_LE(shown.R, 300.f);
+  EXPECT_LE(shown.B, 300.f);
+  const std::string text = f.Menu().GetShownItemText(f.button->mMenu, 30);
+  EXPECT_TRUE(text.starts_with("Long")) << text;
+  EXPECT_TRUE(text.ends_with("End")) << text;
+  EXPECT_NE(text.find("..."), std::string::npos) << text;
+  EXPECT_FALSE(f.Menu().GetItemRECT(f.button->mMenu, 0).Empty());
+  EXPECT_TRUE(f.Menu().GetItemRECT(f.button->mMenu, 31).Empty()) << "the last item starts out of view";
+  EXPECT_FALSE(f.Menu().GetScrollArrowRECT(f.button->mMenu, true).Empty());
+}
+
+TEST(PopupMenu, ThePointerRestingOnAnArrowRowScrollsWithTheTimerUntilTheEnd)
+{
+  LongMenuFixture f;
+  const IRECT down = f.Menu().GetScrollArrowRECT(f.button->mMenu, true);
+  f.G().OnMouseOver(down.MW(), down.MH(), IMouseMod());
+  for (int tick = 0; tick < 400; ++tick) f.G().OnRedrawTimer();
+  EXPECT_FALSE(f.Menu().GetItemRECT(f.button->mMenu, 31).Empty());
+  EXPECT_TRUE(f.Menu().GetItemRECT(f.button->mMenu, 0).Empty());
+  // Back up: the top arrow row, then the wheel, to the first item.
+  const IRECT up = f.Menu().GetScrollArrowRECT(f.button->mMenu, false);
+  f.G().OnMouseOver(up.MW(), up.MH(), IMouseMod());
+  for (int tick = 0; tick < 8; ++tick) f.G().OnRedrawTimer();
+  f.G().OnMouseOver(-1, -1, IMouseMod());
+  for (int notch = 0; notch < 40; ++notch) f.G().OnMouseWheel(up.MW(), up.MH() + 40.f, IMouseMod(), 1.f);
+  EXPECT_FALSE(f.Menu().GetItemRECT(f.button->mMenu, 0).Empty());
+  EXPECT_TRUE(f.G().IsPopupMenuOpen());
+}
+
+TEST(PopupMenu, KeysWalkIntoASubmenuBackOutAndChoose)
+{
+  LongMenuFixture f;
+  // Up from nothing highlights the last item, the submenu, which Return opens on its first item.
+  f.Key(kVK_UP);
+  f.Key(kVK_RETURN);
+  EXPECT_FALSE(f.Menu().GetItemRECT(*f.button->mSub, 0).Empty());
+  for (int i = 0; i < 29; ++i) f.Key(kVK_DOWN);
+  EXPECT_FALSE(f.Menu().GetItemRECT(*f.button->mSub, 29).Empty()) << "the highlight is scrolled into view";
+  // Escape closes the submenu only; Left would too.
+  f.Key(kVK_ESCAPE);
+  EXPECT_TRUE(f.G().IsPopupMenuOpen());
+  EXPECT_TRUE(f.Menu().GetItemRECT(*f.button->mSub, 0).Empty());
+  f.Key(kVK_UP);
+  f.Key(kVK_RETURN);
+  EXPECT_FALSE(f.G().IsPopupMenuOpen());
+  EXPECT_EQ(f.button->mChosenIn, &f.button->mMenu);
+  EXPECT_EQ(f.button->mChosen, 30);
+}

@@ -17,6 +17,31 @@ Rgb Darker(const Rgb& c, double amount) { return Mix(c, {0.0, 0.0, 0.0}, amount)
 // Rec. 709 weights.
 double Luminance(const Rgb& c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
 
+namespace
+{
+double Linear(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+double RelativeLuminance(const Rgb& c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
+} // namespace
+
+double ContrastRatio(const Rgb& a, const Rgb& b)
+{
+  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgb Legible(const Rgb& ink, const Rgb& groundA, const Rgb& groundB, double ratio)
+{
+  auto worst = [&](const Rgb& c) { return std::min(ContrastRatio(c, groundA), ContrastRatio(c, groundB)); };
+  const bool lighterInk = RelativeLuminance(ink) >= 0.5 * (RelativeLuminance(groundA) + RelativeLuminance(groundB));
+  // Away from the grounds first; when that side has too little room, the other side.
+  for (const Rgb& towards : {lighterInk ? Rgb{1.0, 1.0, 1.0} : Rgb{0.0, 0.0, 0.0},
+                             lighterInk ? Rgb{0.0, 0.0, 0.0} : Rgb{1.0, 1.0, 1.0}})
+    for (double t = 0.0; t <= 1.0; t += 0.02)
+      if (worst(Mix(ink, towards, t)) >= ratio) return Mix(ink, towards, t);
+  return worst({0.0, 0.0, 0.0}) > worst({1.0, 1.0, 1.0}) ? Rgb{0.0, 0.0, 0.0} : Rgb{1.0, 1.0, 1.0};
+}
+
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius)
 {
   const double r = std::min({radius, w / 2.0, h / 2.0});

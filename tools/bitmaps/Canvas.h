@@ -18,6 +18,15 @@ Rgb Mix(const Rgb& a, const Rgb& b, double t);
 Rgb Lighter(const Rgb& c, double amount);
 Rgb Darker(const Rgb& c, double amount);
 double Luminance(const Rgb& c);
+// The contrast every text of the bitmaps is given against what it is drawn on: above the 3:1
+// that small bold captions need, with room for the panels' texture.
+inline constexpr double kTextContrast = 4.5;
+
+// Contrast ratio of two colours as the web accessibility guidelines define it: 1 to 21.
+double ContrastRatio(const Rgb& a, const Rgb& b);
+// The colour nearest to ink, moved towards black or white, that reaches the ratio against
+// both grounds (the ends of a gradient, or two texts that sit on it).
+Rgb Legible(const Rgb& ink, const Rgb& groundA, const Rgb& groundB, double ratio);
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 

@@ -218,10 +218,15 @@ void PaintConfigPage(const PaintJob& job)
   }
 }
 
-void PaintMeterModeMenu(const PaintJob& job)
+const char* MeterModeName(int mode)
 {
   static const char* const kModes[] = {"Peak", "RMS", "RMS+3dB", "EBU ML", "EBU SL", "VU", "PPM BBC", "PPM EBU"};
-  PaintDropDown(job, kModes[job.frame % 8]);
+  return kModes[mode % 8];
+}
+
+void PaintMeterModeMenu(const PaintJob& job)
+{
+  PaintDropDown(job, MeterModeName(job.frame));
 }
 
 void PaintLedModeMenu(const PaintJob& job)

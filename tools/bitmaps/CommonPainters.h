@@ -18,3 +18,7 @@ void PaintMeterModeMenu(const PaintJob& job);
 void PaintLedModeMenu(const PaintJob& job);
 void PaintDawSyncMenu(const PaintJob& job);
 void PaintResizeHandle(const PaintJob& job);  // normal, hovered or dragging
+
+// A meter mode's name as the "Meter Mode" menus list it; the dial and the configuration page
+// both show this one name.
+const char* MeterModeName(int mode);

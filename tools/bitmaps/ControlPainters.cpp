@@ -49,16 +49,19 @@ void PaintButton(const PaintJob& job, const char* text, bool lit, bool pressed)
   cairo_t* cr = job.cr;
   const ThemePalette& t = job.theme;
   const double inset = pressed ? 1.5 : 0.5;
+  const Rgb faceTop = pressed ? Darker(t.knob, 0.25) : Lighter(t.knob, 0.1);
+  const Rgb faceBottom = pressed ? Darker(t.knob, 0.1) : Darker(t.knob, 0.2);
   RoundedRect(cr, inset, inset, job.w - 2.0 * inset, job.h - 2.0 * inset, 3.0);
-  FillVertical(cr, 0.0, job.h, pressed ? Darker(t.knob, 0.25) : Lighter(t.knob, 0.1),
-               pressed ? Darker(t.knob, 0.1) : Darker(t.knob, 0.2));
+  FillVertical(cr, 0.0, job.h, faceTop, faceBottom);
   RoundedRect(cr, inset, inset, job.w - 2.0 * inset, job.h - 2.0 * inset, 3.0);
   SetColour(cr, t.panelEdge);
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
   const Rgb off = Luminance(t.knob) > 0.5 ? Rgb{0.3, 0.3, 0.3} : Rgb{0.75, 0.75, 0.75};
-  SetColour(cr, lit ? Rgb{1.0, 0.55, 0.1} : off);
-  DrawText(cr, job.fonts.Bold(), 7.0, text, job.w / 2.0, job.h / 2.0);
+  // Lit is orange where the face lets orange read, a deeper orange on the light faces.
+  SetColour(cr, Legible(lit ? Rgb{1.0, 0.55, 0.1} : off, faceTop, faceBottom, kTextContrast));
+  const double size = FittingTextSize(cr, job.fonts.Bold(), 7.0, text, job.w - 2.0 * inset - 4.0);
+  DrawText(cr, job.fonts.Bold(), size, text, job.w / 2.0, job.h / 2.0);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "tools/bitmaps/PanelPainters.h"
 
 #include "tools/bitmaps/Canvas.h"
+#include "tools/bitmaps/CommonPainters.h"
 #include "tools/bitmaps/DialGeometry.h"
 
 namespace
@@ -28,12 +29,25 @@ void Screw(cairo_t* cr, const ThemePalette& t, double x, double y)
   cairo_stroke(cr);
 }
 
-// A recessed slot in editor coordinates, drawn on a bitmap placed at (0, 36).
+// The editor draws texts in its own colours on the wells of these bitmaps: the preset name in
+// grey 129 (white while hovered) and the track label in grey 172.
+constexpr Rgb kPresetNameText{129.0 / 255.0, 129.0 / 255.0, 129.0 / 255.0};
+constexpr Rgb kTrackLabelText{172.0 / 255.0, 172.0 / 255.0, 172.0 / 255.0};
+constexpr Rgb kHoveredText{1.0, 1.0, 1.0};
+
+// Lettering on the panel, readable on every part of its gradient.
+Rgb PanelLettering(const ThemePalette& t, const Rgb& ink)
+{
+  return Legible(ink, Lighter(t.panel, 0.08), Darker(t.panel, 0.12), kTextContrast);
+}
+
+// A recessed slot in editor coordinates, drawn on a bitmap placed at (0, 36), dark enough
+// for the track label's text.
 void Slot(cairo_t* cr, const ThemePalette& t, double x, double editorY, double w, double h)
 {
   const double y = editorY - dial::kFaceTop;
   RoundedRect(cr, x, y, w, h, 3.0);
-  SetColour(cr, Darker(t.panel, 0.55), 0.85);
+  SetColour(cr, Legible(Darker(t.panel, 0.55), kTrackLabelText, kTrackLabelText, kTextContrast));
   cairo_fill_preserve(cr);
   SetColour(cr, Lighter(t.panel, 0.25), 0.35);
   cairo_set_line_width(cr, 0.8);
@@ -53,14 +67,14 @@ void PaintTopBar(const PaintJob& job, double presetLeft)
   SetColour(cr, Lighter(t.panel, 0.3), 0.5);
   cairo_fill(cr);
 
-  SetColour(cr, t.panelText);
+  SetColour(cr, PanelLettering(t, t.panelText));
   DrawText(cr, job.fonts.Bold(), 15.0, "QUARVEL2", 44.0, 18.0, TextAnchor::kLeft);
-  SetColour(cr, t.panelText, 0.6);
+  SetColour(cr, PanelLettering(t, Mix(t.panel, t.panelText, 0.6)));
   DrawText(cr, job.fonts.Regular(), 9.0, "LEVEL METER", 140.0, 19.0, TextAnchor::kLeft);
 
   // The preset name's well and the two arrows' seats.
   RoundedRect(cr, presetLeft - 3.0, 6.0, 182.0, 22.0, 4.0);
-  SetColour(cr, Darker(t.panel, 0.6), 0.9);
+  SetColour(cr, Legible(Darker(t.panel, 0.6), kPresetNameText, kHoveredText, kTextContrast));
   cairo_fill_preserve(cr);
   SetColour(cr, Lighter(t.panel, 0.3), 0.4);
   cairo_set_line_width(cr, 0.8);
@@ -122,9 +136,10 @@ void PaintFrame(const PaintJob& job)
   SetColour(cr, Darker(t.panel, 0.5), 0.7);
   cairo_fill(cr);
   RoundedRect(cr, 24.0, 277.0 - dial::kFaceTop, 172.0, 22.0, 3.0);
-  SetColour(cr, Mix(t.trim, t.panel, 0.45));
+  const Rgb plate = Mix(t.trim, t.panel, 0.45);
+  SetColour(cr, plate);
   cairo_fill(cr);
-  SetColour(cr, t.panelText, 0.9);
+  SetColour(cr, Legible(t.panelText, plate, plate, kTextContrast));
   DrawText(cr, job.fonts.Bold(), 9.0, "QUARVEL2  ANALOGUE METER", 110.0, 288.0 - dial::kFaceTop);
 
   Screw(cr, t, 12.0, 12.0);
@@ -148,7 +163,7 @@ void PaintFrameOverlay(const PaintJob& job)
     cairo_save(cr);
     cairo_translate(cr, 449.0, c.editorY - dial::kFaceTop + 20.0);
     cairo_rotate(cr, -M_PI / 2.0);
-    SetColour(cr, job.theme.panelText, 0.85);
+    SetColour(cr, PanelLettering(job.theme, Mix(job.theme.panel, job.theme.panelText, 0.85)));
     DrawText(cr, job.fonts.Bold(), 6.5, c.text, 0.0, 0.0);
     cairo_restore(cr);
   }
@@ -164,7 +179,8 @@ void PaintMaxCaption(const PaintJob& job) { PaintCaption(job, "MAX"); }
 
 void PaintMeterModeLabel(const PaintJob& job)
 {
-  static const char* const kModes[] = {"PEAK", "RMS", "RMS +3 dB", "EBU M", "EBU S", "VU", "PPM BBC", "PPM EBU"};
   SetColour(job.cr, job.theme.ink, 0.9);
-  DrawText(job.cr, job.fonts.Bold(), 15.0, kModes[job.frame % 8], job.w / 2.0, job.h / 2.0);
+  const char* name = MeterModeName(job.frame);
+  DrawText(job.cr, job.fonts.Bold(), FittingTextSize(job.cr, job.fonts.Bold(), 15.0, name, job.w - 4.0), name,
+           job.w / 2.0, job.h / 2.0);
 }

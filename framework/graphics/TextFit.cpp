@@ -1,0 +1,48 @@
+#include "framework/graphics/TextFit.h"
+
+#include <algorithm>
+
+#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/Utf8.h"
+
+namespace
+{
+// Below this a text is no longer readable; it is drawn at this size however long it is.
+constexpr float kSmallestSize = 4.f;
+
+float Width(const IGraphics& g, const IText& text, const char* str)
+{
+  IRECT r;
+  return g.MeasureText(text, str, r);
+}
+} // namespace
+
+IText FitTextToWidth(const IGraphics& g, const IText& text, const char* str, float maxWidth)
+{
+  IText fitted = text;
+  if (!str || !*str) return fitted;
+  float w = Width(g, fitted, str);
+  if (w <= maxWidth) return fitted;
+  // The width follows the size nearly in proportion; hinting may round it up, so step down
+  // from the proportional guess until it fits.
+  fitted.mSize = std::max(kSmallestSize, text.mSize * std::max(maxWidth, 0.f) / w);
+  while (fitted.mSize > kSmallestSize && Width(g, fitted, str) > maxWidth)
+    fitted.mSize = std::max(kSmallestSize, fitted.mSize - 0.25f);
+  return fitted;
+}
+
+std::string ElideTextToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth)
+{
+  if (Width(g, text, str.c_str()) <= maxWidth) return str;
+  const std::u32string chars = Utf8ToCodePoints(str.c_str());
+  // Keep as many characters as fit, taken alternately from the end and the start.
+  for (size_t keep = chars.size(); keep-- > 0;)
+  {
+    const size_t head = (keep + 1) / 2;
+    const size_t tail = keep - head;
+    const std::string candidate = CodePointsToUtf8(chars.substr(0, head)) + "..." +
+                                  CodePointsToUtf8(chars.substr(chars.size() - tail));
+    if (Width(g, text, candidate.c_str()) <= maxWidth || keep == 0) return candidate;
+  }
+  return "...";
+}
