@@ -57,20 +57,34 @@ std::vector<std::string> WrapLines(const IGraphics* g, const std::string& messag
   return lines;
 }
 
-// The lines dealt into columns of at most rows lines; an empty line that would open a column
-// is left out. Empty when they need more than that many columns.
+// The lines dealt into columns of at most rows lines, a paragraph (lines between blank ones)
+// kept in one column where it fits in one; a blank line that would open a column is left out.
+// Empty when they need more than that many columns.
 std::vector<std::vector<std::string>> DealColumns(const std::vector<std::string>& lines, size_t rows, int columns)
 {
   std::vector<std::vector<std::string>> dealt(1);
-  for (const std::string& line : lines)
+  auto newColumn = [&] {
+    if (static_cast<int>(dealt.size()) == columns) return false;
+    dealt.emplace_back();
+    return true;
+  };
+  for (size_t i = 0; i < lines.size(); ++i)
   {
-    if (dealt.back().size() == rows)
+    std::vector<std::string>& column = dealt.back();
+    if (lines[i].empty())
     {
-      if (line.empty()) continue;
-      if (static_cast<int>(dealt.size()) == columns) return {};
-      dealt.emplace_back();
+      if (!column.empty() && column.size() < rows) column.push_back(lines[i]);
+      continue;
     }
-    dealt.back().push_back(line);
+    if (i == 0 || lines[i - 1].empty())
+    {
+      // A paragraph starts: it moves to a new column when it fits there but not here.
+      size_t length = 0;
+      while (i + length < lines.size() && !lines[i + length].empty()) ++length;
+      if (column.size() + length > rows && length <= rows && !column.empty() && !newColumn()) return {};
+    }
+    if (dealt.back().size() == rows && !newColumn()) return {};
+    dealt.back().push_back(lines[i]);
   }
   return dealt;
 }
