@@ -37,7 +37,8 @@ void SetIfChanged(IControl* control, double value)
 
 void SetReadoutColor(IControl* control, const IColor& color)
 {
-  if (!control)
+  // The same colour draws the same picture: a meter at rest redraws nothing.
+  if (!control || control->GetText().mFGColor == color)
     return;
   IText text = control->GetText();
   text.mFGColor = color;

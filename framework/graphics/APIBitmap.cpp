@@ -1,5 +1,6 @@
 #include "framework/graphics/APIBitmap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -20,12 +21,22 @@ std::shared_ptr<APIBitmap> APIBitmap::LoadPNG(const std::string& path, int scale
   return result;
 }
 
+namespace
+{
+// Height of a content strip in points: about a needle's width, so that a turned needle's
+// strips stay close to its line.
+constexpr int kStripPoints = 8;
+} // namespace
+
 std::shared_ptr<APIBitmap> APIBitmap::FromRGBA(const unsigned char* rgba, int width, int height, int scale)
 {
   if (!rgba || width <= 0 || height <= 0) return nullptr;
 
   bool opaque = true;
   int minX = width, minY = height, maxX = -1, maxY = -1;
+  // Visible columns of each row: [rowMin, rowMax], empty when rowMax < rowMin.
+  std::vector<int> rowMin(static_cast<size_t>(height), width);
+  std::vector<int> rowMax(static_cast<size_t>(height), -1);
   for (int y = 0; y < height; ++y)
   {
     const unsigned char* row = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
@@ -35,12 +46,31 @@ std::shared_ptr<APIBitmap> APIBitmap::FromRGBA(const unsigned char* rgba, int wi
       if (a != 255) opaque = false;
       if (a != 0)
       {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
+        rowMin[static_cast<size_t>(y)] = std::min(rowMin[static_cast<size_t>(y)], x);
+        rowMax[static_cast<size_t>(y)] = std::max(rowMax[static_cast<size_t>(y)], x);
       }
     }
+    if (rowMax[static_cast<size_t>(y)] >= 0)
+    {
+      minX = std::min(minX, rowMin[static_cast<size_t>(y)]);
+      maxX = std::max(maxX, rowMax[static_cast<size_t>(y)]);
+      minY = std::min(minY, y);
+      maxY = y;
+    }
+  }
+  std::vector<IRECT> strips;
+  const int stripRows = kStripPoints * std::max(scale, 1);
+  for (int y0 = std::max(minY, 0); maxX >= 0 && y0 <= maxY; y0 += stripRows)
+  {
+    const int y1 = std::min(y0 + stripRows, maxY + 1);
+    int lo = width, hi = -1;
+    for (int y = y0; y < y1; ++y)
+    {
+      lo = std::min(lo, rowMin[static_cast<size_t>(y)]);
+      hi = std::max(hi, rowMax[static_cast<size_t>(y)]);
+    }
+    if (hi >= lo)
+      strips.emplace_back(static_cast<float>(lo), static_cast<float>(y0), static_cast<float>(hi + 1), static_cast<float>(y1));
   }
 
   const cairo_format_t format = opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
@@ -71,11 +101,13 @@ std::shared_ptr<APIBitmap> APIBitmap::FromRGBA(const unsigned char* rgba, int wi
 
   const IRECT content = maxX < 0 ? IRECT() : IRECT(static_cast<float>(minX), static_cast<float>(minY),
                                                    static_cast<float>(maxX + 1), static_cast<float>(maxY + 1));
-  return std::shared_ptr<APIBitmap>(new APIBitmap(surface, width, height, scale, content));
+  return std::shared_ptr<APIBitmap>(new APIBitmap(surface, width, height, scale, content, std::move(strips), opaque));
 }
 
-APIBitmap::APIBitmap(cairo_surface_t* surface, int width, int height, int scale, const IRECT& content)
-  : mSurface(surface), mWidth(width), mHeight(height), mScale(scale), mContentBox(content)
+APIBitmap::APIBitmap(cairo_surface_t* surface, int width, int height, int scale, const IRECT& content,
+                     std::vector<IRECT> strips, bool opaque)
+  : mSurface(surface), mWidth(width), mHeight(height), mScale(scale), mContentBox(content),
+    mContentStrips(std::move(strips)), mOpaque(opaque)
 {
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/graphics/IGraphicsStructs.h"
 
@@ -29,13 +30,21 @@ public:
   // The smallest pixel rectangle outside which every pixel is fully transparent; drawing
   // is limited to it (a needle is a thin line in a large transparent picture).
   const IRECT& GetContentBox() const { return mContentBox; }
+  // The content box cut into bands of rows, each as narrow as its visible pixels, top to
+  // bottom: a turned needle covers the union of these turned, far less than its turned box.
+  const std::vector<IRECT>& GetContentStrips() const { return mContentStrips; }
+  // Every pixel is fully opaque: the picture hides whatever lies under it.
+  bool IsOpaque() const { return mOpaque; }
 
 private:
-  APIBitmap(cairo_surface_t* surface, int width, int height, int scale, const IRECT& content);
+  APIBitmap(cairo_surface_t* surface, int width, int height, int scale, const IRECT& content,
+            std::vector<IRECT> strips, bool opaque);
 
   cairo_surface_t* mSurface;
   int mWidth;
   int mHeight;
   int mScale;
   IRECT mContentBox;
+  std::vector<IRECT> mContentStrips;
+  bool mOpaque;
 };

@@ -1,5 +1,7 @@
 #include "framework/graphics/DrawingContext.h"
 
+#include <cmath>
+
 #include "framework/graphics/APIBitmap.h"
 #include "framework/graphics/IGraphicsStructs.h"
 
@@ -14,8 +16,19 @@ DrawingContext::DrawingContext()
   cairo_font_options_set_antialias(fontOptions, CAIRO_ANTIALIAS_GRAY);
 }
 
+namespace
+{
+// Turned pictures held at once: the needles of an editor.
+constexpr size_t kMaxTurnedPictures = 8;
+} // namespace
+
 DrawingContext::~DrawingContext()
 {
+  for (TurnedPicture& t : turned)
+  {
+    cairo_surface_destroy(t.source);
+    cairo_surface_destroy(t.pixels);
+  }
   DestroyBackBuffer();
   for (auto& [id, face] : fonts) cairo_font_face_destroy(face);
   cairo_font_options_destroy(fontOptions);
@@ -23,11 +36,12 @@ DrawingContext::~DrawingContext()
   cairo_surface_destroy(scratchSurface);
 }
 
-bool DrawingContext::CreateBackBuffer(int widthPx, int heightPx)
+bool DrawingContext::CreateBackBuffer(int widthPx, int heightPx, unsigned char* data, int stride)
 {
   DestroyBackBuffer();
   if (widthPx <= 0 || heightPx <= 0) return false;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, widthPx, heightPx);
+  cairo_surface_t* surface = data ? cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, widthPx, heightPx, stride)
+                                  : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, widthPx, heightPx);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
   {
     cairo_surface_destroy(surface);
@@ -61,4 +75,72 @@ cairo_font_face_t* DrawingContext::GetFontFace(const std::string& fontID) const
   if (it == fonts.end()) it = fonts.find(DEFAULT_FONT);
   if (it == fonts.end()) it = fonts.begin();
   return it != fonts.end() ? it->second : nullptr;
+}
+
+const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surface_t* source, int sourceScale,
+                                                                       float centreX, float centreY, double angle,
+                                                                       float scale, const IRECT& box,
+                                                                       const std::vector<IRECT>& areas)
+{
+  ++turnedUses;
+  for (TurnedPicture& t : turned)
+  {
+    if (t.source == source && t.centreX == centreX && t.centreY == centreY && t.angle == angle && t.scale == scale &&
+        t.box == box)
+    {
+      t.lastUse = turnedUses;
+      return &t;
+    }
+  }
+  // A new picture takes the place of one of this bitmap at this place (the needle's last
+  // angle), else of the one used longest ago.
+  TurnedPicture* slot = nullptr;
+  for (TurnedPicture& t : turned)
+    if (t.source == source && t.centreX == centreX && t.centreY == centreY) slot = &t;
+  if (!slot && turned.size() < kMaxTurnedPictures) slot = &turned.emplace_back();
+  if (!slot)
+    for (TurnedPicture& t : turned)
+      if (!slot || t.lastUse < slot->lastUse) slot = &t;
+
+  const int w = static_cast<int>(box.W());
+  const int h = static_cast<int>(box.H());
+  if (w <= 0 || h <= 0) return nullptr;
+  if (!slot->pixels || cairo_image_surface_get_width(slot->pixels) < w || cairo_image_surface_get_height(slot->pixels) < h)
+  {
+    if (slot->pixels) cairo_surface_destroy(slot->pixels);
+    slot->pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  }
+  if (slot->source != source)
+  {
+    if (slot->source) cairo_surface_destroy(slot->source);
+    slot->source = cairo_surface_reference(source);
+  }
+  slot->centreX = centreX;
+  slot->centreY = centreY;
+  slot->angle = angle;
+  slot->scale = scale;
+  slot->box = box;
+  slot->areas = areas;
+  slot->lastUse = turnedUses;
+
+  cairo_t* cr = cairo_create(slot->pixels);
+  for (const IRECT& a : areas) cairo_rectangle(cr, a.L - box.L, a.T - box.T, a.W(), a.H());
+  cairo_clip(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_translate(cr, -box.L, -box.T);
+  cairo_scale(cr, scale, scale);
+  cairo_translate(cr, centreX, centreY);
+  cairo_rotate(cr, angle);
+  cairo_scale(cr, 1.0 / sourceScale, 1.0 / sourceScale);
+  cairo_set_source_surface(cr, source, -0.5 * cairo_image_surface_get_width(source),
+                           -0.5 * cairo_image_surface_get_height(source));
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_paint(cr);
+  const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_flush(slot->pixels);
+  if (ok) return slot;
+  // Unusable: forgotten, so that the next call makes it anew.
+  slot->angle = std::nan("");
+  return nullptr;
 }

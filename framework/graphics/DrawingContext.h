@@ -5,6 +5,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "framework/graphics/IGraphicsStructs.h"
 
 class APIBitmap;
 
@@ -16,8 +19,10 @@ struct DrawingContext
   DrawingContext(const DrawingContext&) = delete;
   DrawingContext& operator=(const DrawingContext&) = delete;
 
-  // Makes the back buffer; false (and nothing made) when cairo cannot.
-  bool CreateBackBuffer(int widthPx, int heightPx);
+  // Makes the back buffer, in pixels given by the caller when data is not null (rows of
+  // stride bytes, kept alive by the caller until DestroyBackBuffer); false (and nothing
+  // made) when cairo cannot.
+  bool CreateBackBuffer(int widthPx, int heightPx, unsigned char* data = nullptr, int stride = 0);
   void DestroyBackBuffer();
   // The font face for a font id; another loaded face when the id was not loaded; null when
   // no font was loaded (the system's fonts are never searched).
@@ -33,4 +38,28 @@ struct DrawingContext
   std::map<std::string, cairo_font_face_t*> fonts;
   // Loaded bitmap files by name and pixel scale ("name@2").
   std::map<std::string, std::shared_ptr<const APIBitmap>> bitmaps;
+
+  // A bitmap turned once for a place, angle and scale, in device pixels, and only within the
+  // areas that hold its visible pixels. Put on the back buffer without a transformation, a
+  // turned picture comes out the same whatever part of it is repainted (pixman turning it
+  // anew under each clip would sample its edges differently).
+  struct TurnedPicture
+  {
+    cairo_surface_t* source = nullptr; // the bitmap's surface, referenced while held here
+    float centreX = 0.f;
+    float centreY = 0.f;
+    double angle = 0.0;
+    float scale = 0.f;
+    IRECT box;                          // where it goes, device pixels
+    std::vector<IRECT> areas;           // the parts of box that hold pixels, device pixels
+    cairo_surface_t* pixels = nullptr;  // at least box's size; reused for the next angle
+    unsigned lastUse = 0;
+  };
+  // The picture of source (sourceScale pixels a point, turned by angle radians about its
+  // centre placed at (centreX, centreY) points, at scale) within areas (device pixels, box
+  // their common box); made when not held, null when cairo cannot.
+  const TurnedPicture* GetTurnedPicture(cairo_surface_t* source, int sourceScale, float centreX, float centreY,
+                                        double angle, float scale, const IRECT& box, const std::vector<IRECT>& areas);
+  std::vector<TurnedPicture> turned;
+  unsigned turnedUses = 0;
 };

@@ -157,7 +157,12 @@ private:
   int mTag = kNoTag;
   std::string mGroup;
   bool mDirty = true;
-  // Device-pixel area the control covered when it was last drawn; kept by the graphics
-  // object so that a change repaints where the control was as well as where it goes.
-  IRECT mPaintedArea;
+  // Device-pixel areas the control covered when it was last drawn, and their box; kept by
+  // the graphics object so that a change repaints where the control was as well as where it
+  // goes, and nothing else.
+  std::vector<IRECT> mPaintedAreas;
+  IRECT mPaintedBounds;
+  // Device pixels its drawing covers fully opaquely (one rectangle, empty when none): what
+  // lies under it there need not be drawn.
+  IRECT mOpaqueArea;
 };

@@ -63,12 +63,15 @@ bool IGraphics::CreateDrawingSurface(int widthPx, int heightPx) { return mCtx->C
 
 void IGraphics::DestroyDrawingSurface() { mCtx->DestroyBackBuffer(); }
 
-void IGraphics::OnRedrawTimer()
+bool IGraphics::OnRedrawTimer()
 {
-  ProcessPlatformEvents();
+  ProcessQueuedPlatformEvents();
   TickTooltip();
-  if (IsPopupMenuOpen()) mPopupMenuControl->OnTimerTick();
-  Draw();
+  // An open menu scrolls while the pointer rests at its edge: such a tick is busy.
+  const bool menuOpen = IsPopupMenuOpen();
+  if (menuOpen) mPopupMenuControl->OnTimerTick();
+  const bool tooltipWaits = mTooltipTicks > 0 && mShownTooltip.empty();
+  return Draw() || tooltipWaits || menuOpen;
 }
 
 void IGraphics::Resize(int w, int h, float scale, bool needsPlatformResize)
@@ -96,7 +99,7 @@ void IGraphics::Resize(int w, int h, float scale, bool needsPlatformResize)
   if (mCornerResizer) mCornerResizer->OnRescale();
   for (IControl* c : DrawOrder()) c->OnResize();
   if (mLayoutOnResize) mDelegate.LayoutUI(this);
-  for (IControl* c : DrawOrder()) c->mPaintedArea = IRECT();
+  for (IControl* c : DrawOrder()) ForgetPaintedAreas(*c);
   SetAllControlsDirty();
   InvalidateArea(GetBounds());
 }
@@ -117,7 +120,7 @@ void IGraphics::SetScreenScale(float scale)
   for (IControl* c : DrawOrder())
   {
     c->OnRescale();
-    c->mPaintedArea = IRECT();
+    ForgetPaintedAreas(*c);
   }
   SetAllControlsDirty();
   InvalidateArea(GetBounds());

@@ -55,9 +55,13 @@ public:
   // File descriptor whose readability means platform events wait; -1 when there is none.
   int GetEventFD() const override { return -1; }
   void ProcessPlatformEvents() override {}
-  // One tick of the redraw timer (1/FPS s): events, tooltips, an open menu's scrolling, then
-  // the dirty controls are drawn and shown.
-  void OnRedrawTimer() override;
+  // The events the platform layer has already taken in (the timer's share: what waits on the
+  // descriptor is the host's to report).
+  virtual void ProcessQueuedPlatformEvents() { ProcessPlatformEvents(); }
+  // One tick of the host view's timer: events, tooltips, an open menu's scrolling, then the
+  // dirty controls are drawn and shown. True when something was drawn, a tooltip waits to
+  // appear or a menu is open.
+  bool OnRedrawTimer() override;
   bool OnKeyDown(float x, float y, const IKeyPress& key) override;
   bool OnKeyUp(float x, float y, const IKeyPress& key) override;
   // The host's content scale (HiDPI factor), kept within the editor's scale limits; every control
@@ -184,9 +188,11 @@ public:
   float MeasureText(const IText& text, const char* str, IRECT& bounds) const;
 
   // ---- redraw ----
-  // Draws every dirty control's old and new area, with every visible control that covers
-  // those areas, in control-list order; the areas (device pixels) go to the platform.
-  // True when something was drawn.
+  // Draws every dirty control's old and new areas, clipped to them, with every visible
+  // control that covers them, in control-list order from the topmost control that hides
+  // an area fully; the areas (device pixels, merged into a few rectangles) go to the
+  // platform in one present. True when something was drawn; a frame in which nothing
+  // changed draws and presents nothing.
   bool Draw();
   // Repaints an area (points) at the next Draw although no control changed there.
   void InvalidateArea(const IRECT& bounds);
@@ -278,10 +284,18 @@ private:
   void TickTooltip();
   void DrawTooltip();
   std::vector<IControl*> DrawOrder() const;
-  IRECT MeasurePaintedArea(IControl& control);
+  void CollectDrawOrder(std::vector<IControl*>& order) const;
+  // Runs the control's Draw to find what it covers: into its painted areas and opaque area.
+  void MeasurePaintedAreas(IControl& control);
+  // Paints the frame's areas (mFrameAreas) and hands them to the platform.
+  void PaintFrame();
+  // After a change of size or scale: the control's recorded areas no longer hold.
+  static void ForgetPaintedAreas(IControl& control);
   // While measuring, adds the area a drawing would cover and answers false; otherwise sets
   // the blend's operator and answers whether there is a drawing context.
   bool ShouldPaint(const IRECT& deviceArea, const IBlend* pBlend) const;
+  // While measuring: the drawing covers the points of area with opaque pixels.
+  void NoteOpaque(const IRECT& area, const IBlend* pBlend) const;
   IBitmap LoadBitmapAtScale(const std::string& name, int nStates, bool framesAreHorizontal, int scale);
 
   IEditorDelegate& mDelegate;
@@ -354,7 +368,16 @@ private:
   // Device-pixel areas to repaint besides the dirty controls.
   std::vector<IRECT> mInvalidAreas;
   mutable bool mMeasuring = false;
-  mutable IRECT mMeasuredArea;
+  mutable std::vector<IRECT> mMeasuredAreas;
+  mutable IRECT mMeasuredOpaque;
+  // Device-pixel parts of the turned bitmap being drawn.
+  std::vector<IRECT> mTurnedAreas;
+  // Working space of Draw, kept between frames so that a frame allocates nothing.
+  std::vector<IControl*> mFrameOrder;
+  std::vector<IRECT> mFrameAreas;
+  std::vector<IRECT> mMergeScratch;
+  // Per frame area: the position in mFrameOrder of the topmost control hiding it, or -1.
+  std::vector<int> mFrameStart;
 };
 
 // The platform's graphics back end for an editor inside a host (X11 on Linux).

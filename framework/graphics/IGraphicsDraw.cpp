@@ -1,23 +1,16 @@
-// The drawing operations of IGraphics on cairo, and the redraw of what is dirty.
+// The drawing operations of IGraphics on cairo.
 
 #include <algorithm>
 #include <cmath>
 
 #include "framework/graphics/APIBitmap.h"
 #include "framework/graphics/DrawingContext.h"
-#include "framework/graphics/ICornerResizerControl.h"
 #include "framework/graphics/IGraphics.h"
-#include "framework/graphics/IMessageBoxControl.h"
-#include "framework/graphics/IPopupMenuControl.h"
-#include "framework/graphics/ITextEntryControl.h"
 #include "framework/graphics/Utf8.h"
 
 namespace
 {
 constexpr double kPi = 3.14159265358979323846;
-// More separate areas than this are painted as their union: clipping to many small
-// rectangles costs more than painting a little extra.
-constexpr size_t kMaxSeparateAreas = 16;
 
 cairo_operator_t OperatorFor(const IBlend* pBlend)
 {
@@ -108,12 +101,21 @@ bool IGraphics::ShouldPaint(const IRECT& deviceArea, const IBlend* pBlend) const
   if (mMeasuring)
   {
     // One pixel more on each side for antialiased edges.
-    mMeasuredArea = mMeasuredArea.Union(deviceArea.GetPadded(1.f));
+    if (deviceArea.Area() > 0.f) mMeasuredAreas.push_back(deviceArea.GetPadded(1.f));
     return false;
   }
   if (!mCtx->cr) return false;
   cairo_set_operator(mCtx->cr, OperatorFor(pBlend));
   return true;
+}
+
+void IGraphics::NoteOpaque(const IRECT& area, const IBlend* pBlend) const
+{
+  if (!mMeasuring || WeightOf(pBlend) < 1.0 || OperatorFor(pBlend) == CAIRO_OPERATOR_ADD) return;
+  // Only whole pixels: antialiased edges let the pixels under them show through.
+  const float s = GetTotalScale();
+  const IRECT inner(std::ceil(area.L * s), std::ceil(area.T * s), std::floor(area.R * s), std::floor(area.B * s));
+  if (inner.W() > 0.f && inner.H() > 0.f && inner.Area() > mMeasuredOpaque.Area()) mMeasuredOpaque = inner;
 }
 
 void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame, const IBlend* pBlend)
@@ -134,6 +136,7 @@ void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame
   const IRECT dest = IRECT(bounds.L, bounds.T, bounds.L + std::min(fw, bounds.W()), bounds.T + std::min(fh, bounds.H()))
                        .Intersect(content);
   if (dest.Empty()) return;
+  if (api->IsOpaque()) NoteOpaque(dest, pBlend);
   if (!ShouldPaint(dest.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
   cairo_t* cr = mCtx->cr;
   cairo_save(cr);
@@ -151,31 +154,54 @@ void IGraphics::DrawRotatedBitmap(const IBitmap& bitmap, float destCentreX, floa
 {
   const APIBitmap* api = bitmap.GetAPIBitmap();
   if (!api) return;
-  const float s = static_cast<float>(bitmap.GetScale());
+  const float s = static_cast<float>(api->GetScale());
   const float w = static_cast<float>(api->PixelWidth()) / s;
   const float h = static_cast<float>(api->PixelHeight()) / s;
-  const IRECT& box = api->GetContentBox();
-  if (box.Empty()) return;
-  // The visible part of the picture, in points, relative to its centre.
-  const IRECT content(box.L / s - 0.5f * w, box.T / s - 0.5f * h, box.R / s - 0.5f * w, box.B / s - 0.5f * h);
   const double rad = angle * kPi / 180.0;
-  if (!ShouldPaint(RotatedBox(content.GetTranslated(destCentreX, destCentreY), destCentreX, destCentreY, rad,
-                               GetTotalScale()), pBlend)) return;
+  // The turned strips follow the picture's visible pixels; their common box would hold
+  // mostly transparent corners. One pixel more on each side for the filter's reach. No strip
+  // reaches beyond the box of the picture's middle line (bottom to top of what it shows)
+  // widened by half its width: a needle dirties the pivot to the tip and no more.
+  const IRECT& content = api->GetContentBox();
+  const float halfWidth = std::max(std::abs(content.L / s - 0.5f * w), std::abs(content.R / s - 0.5f * w));
+  const IRECT line(destCentreX, destCentreY + content.T / s - 0.5f * h, destCentreX, destCentreY + content.B / s - 0.5f * h);
+  const IRECT limit = RotatedBox(line, destCentreX, destCentreY, rad, GetTotalScale())
+                        .GetPadded(std::ceil(halfWidth * GetTotalScale()) + 1.f);
+  mTurnedAreas.clear();
+  IRECT box;
+  for (const IRECT& strip : api->GetContentStrips())
+  {
+    const IRECT r(strip.L / s - 0.5f * w + destCentreX, strip.T / s - 0.5f * h + destCentreY,
+                  strip.R / s - 0.5f * w + destCentreX, strip.B / s - 0.5f * h + destCentreY);
+    const IRECT device = RotatedBox(r, destCentreX, destCentreY, rad, GetTotalScale()).GetPadded(1.f).Intersect(limit);
+    if (device.Area() <= 0.f) continue;
+    mTurnedAreas.push_back(device);
+    box = box.Union(device);
+  }
+  if (mTurnedAreas.empty()) return;
+  if (mMeasuring)
+  {
+    for (const IRECT& a : mTurnedAreas) ShouldPaint(a, pBlend);
+    return;
+  }
+  if (!ShouldPaint(IRECT(), pBlend)) return;
+  const DrawingContext::TurnedPicture* picture = mCtx->GetTurnedPicture(
+    api->GetSurface(), api->GetScale(), destCentreX, destCentreY, rad, GetTotalScale(), box, mTurnedAreas);
+  if (!picture) return;
   cairo_t* cr = mCtx->cr;
   cairo_save(cr);
-  cairo_translate(cr, destCentreX, destCentreY);
-  cairo_rotate(cr, rad);
-  cairo_rectangle(cr, content.L, content.T, content.W(), content.H());
-  cairo_scale(cr, 1.0 / s, 1.0 / s);
-  cairo_set_source_surface(cr, api->GetSurface(), -0.5 * api->PixelWidth(), -0.5 * api->PixelHeight());
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-  FillWithWeight(cr, pBlend);
+  cairo_identity_matrix(cr);
+  for (const IRECT& a : mTurnedAreas) cairo_rectangle(cr, a.L, a.T, a.W(), a.H());
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, picture->pixels, box.L, box.T);
+  cairo_paint_with_alpha(cr, WeightOf(pBlend));
   cairo_restore(cr);
 }
 
 void IGraphics::FillRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend)
 {
   if (bounds.W() <= 0.f || bounds.H() <= 0.f) return;
+  if (color.A >= 255) NoteOpaque(bounds, pBlend);
   if (!ShouldPaint(bounds.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
   cairo_t* cr = mCtx->cr;
   SetSourceColor(cr, color, pBlend);
@@ -285,86 +311,3 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
   cairo_restore(cr);
 }
 
-std::vector<IControl*> IGraphics::DrawOrder() const
-{
-  std::vector<IControl*> order;
-  order.reserve(mControls.size() + 4);
-  for (const auto& c : mControls) order.push_back(c.get());
-  if (mCornerResizer) order.push_back(mCornerResizer.get());
-  if (mTextEntryControl) order.push_back(mTextEntryControl.get());
-  if (mPopupMenuControl) order.push_back(mPopupMenuControl.get());
-  if (mMessageBoxControl) order.push_back(mMessageBoxControl.get());
-  return order;
-}
-
-IRECT IGraphics::MeasurePaintedArea(IControl& control)
-{
-  mMeasuring = true;
-  mMeasuredArea = IRECT();
-  control.Draw(*this);
-  mMeasuring = false;
-  const IRECT window(0.f, 0.f, static_cast<float>(WindowWidthPx()), static_cast<float>(WindowHeightPx()));
-  return mMeasuredArea.Intersect(window);
-}
-
-void IGraphics::InvalidateArea(const IRECT& bounds)
-{
-  const IRECT window(0.f, 0.f, static_cast<float>(WindowWidthPx()), static_cast<float>(WindowHeightPx()));
-  const IRECT area = bounds.GetScaledPixelAligned(GetTotalScale()).GetPadded(1.f).Intersect(window);
-  if (!area.Empty()) mInvalidAreas.push_back(area);
-}
-
-bool IGraphics::Draw()
-{
-  std::vector<IRECT> areas;
-  areas.swap(mInvalidAreas);
-  const std::vector<IControl*> order = DrawOrder();
-  for (IControl* c : order)
-  {
-    if (!c->mDirty) continue;
-    const IRECT before = c->mPaintedArea;
-    const IRECT after = c->IsHidden() ? IRECT() : MeasurePaintedArea(*c);
-    c->mPaintedArea = after;
-    if (!before.Empty()) areas.push_back(before);
-    if (!after.Empty() && after != before) areas.push_back(after);
-  }
-  for (IControl* c : order) c->ClearDirty();
-  if (areas.empty() || !mCtx->cr) return false;
-
-  if (areas.size() > kMaxSeparateAreas)
-  {
-    IRECT all;
-    for (const IRECT& a : areas) all = all.Union(a);
-    areas.assign(1, all);
-  }
-
-  cairo_t* cr = mCtx->cr;
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  for (const IRECT& a : areas) cairo_rectangle(cr, a.L, a.T, a.W(), a.H());
-  cairo_clip(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
-  cairo_paint(cr);
-  cairo_scale(cr, GetTotalScale(), GetTotalScale());
-  for (IControl* c : order)
-  {
-    if (c->IsHidden() || c->mPaintedArea.Empty()) continue;
-    const bool touched = std::any_of(areas.begin(), areas.end(), [c](const IRECT& a) { return a.Intersects(c->mPaintedArea); });
-    if (touched) c->Draw(*this);
-  }
-  DrawTooltip();
-  cairo_restore(cr);
-  cairo_surface_flush(mCtx->backBuffer);
-  PresentAreas(areas);
-  return true;
-}
-
-void IGraphics::DrawTooltip()
-{
-  if (mShownTooltip.empty()) return;
-  const IText style(12.f, COLOR_BLACK, DEFAULT_FONT, EAlign::Near, EVAlign::Middle);
-  FillRect(IColor(255, 255, 255, 225), mTooltipArea);
-  DrawRect(COLOR_GRAY, mTooltipArea);
-  DrawText(style, mShownTooltip.c_str(), mTooltipArea.GetPadded(-4.f));
-}

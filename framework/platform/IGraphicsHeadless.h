@@ -38,8 +38,9 @@ public:
   // The pixel under a point, sampled at the pixel that holds the point's centre.
   uint32_t GetPixelAtPoint(float x, float y) const;
   bool WritePNG(const char* path) const;
-  // Device-pixel areas handed to the screen by the last Draw.
+  // Device-pixel areas handed to the screen by the last Draw, and how many Draws handed any.
   const std::vector<IRECT>& GetPresentedAreas() const { return mPresented; }
+  int GetPresentCount() const { return mPresentCount; }
   // Pixel sizes the window was given by resizes.
   const std::vector<std::pair<int, int>>& GetPlatformResizes() const { return mResizes; }
 
@@ -61,11 +62,16 @@ protected:
   void PlatformCloseView() override {}
   float PlatformScreenScale() const override { return mPlatformScreenScale; }
   void PlatformResize(int widthPx, int heightPx) override { mResizes.emplace_back(widthPx, heightPx); }
-  void PresentAreas(const std::vector<IRECT>& areas) override { mPresented = areas; }
+  void PresentAreas(const std::vector<IRECT>& areas) override
+  {
+    mPresented = areas;
+    ++mPresentCount;
+  }
 
 private:
   float mPlatformScreenScale = 1.f;
   std::vector<IRECT> mPresented;
+  int mPresentCount = 0;
   std::vector<std::pair<int, int>> mResizes;
   std::vector<std::string> mFileAnswers;
   std::vector<FileDialogRequest> mFileRequests;

@@ -14,6 +14,7 @@
 #include "framework/platform/ExternalPrograms.h"
 #include "framework/platform/X11Dnd.h"
 #include "framework/platform/X11ErrorTrap.h"
+#include "framework/platform/X11Presenter.h"
 
 struct IGraphicsX11::X11State
 {
@@ -22,7 +23,7 @@ struct IGraphicsX11::X11State
   Window parent = 0;
   Visual* visual = nullptr;
   int depth = 0;
-  GC gc = nullptr;
+  X11Presenter presenter;
   Cursor invisibleCursor = 0;
   Cursor resizeCursor = 0;
   bool cursorHidden = false;
@@ -177,7 +178,7 @@ void IGraphicsX11::PlatformCloseView()
     if (mX->resizeCursor) XFreeCursor(display, mX->resizeCursor);
   }
   XCloseDisplay(display);
-  *mX = X11State();
+  mX = std::make_unique<X11State>();
 }
 
 bool IGraphicsX11::CreateDrawingSurface(int widthPx, int heightPx)
@@ -190,21 +191,30 @@ bool IGraphicsX11::CreateDrawingSurface(int widthPx, int heightPx)
   const bool sameLayout = v->c_class == TrueColor && (mX->depth == 24 || mX->depth == 32) && v->red_mask == 0xFF0000 &&
                           v->green_mask == 0x00FF00 && v->blue_mask == 0x0000FF &&
                           ImageByteOrder(mX->display) == LSBFirst;
-  if (!sameLayout || !IGraphics::CreateDrawingSurface(widthPx, heightPx)) return false;
-  X11ErrorTrap trap(mX->display);
-  mX->gc = XCreateGC(mX->display, mX->window, 0, nullptr);
-  return true;
+  if (!sameLayout) return false;
+  int stride = 0;
+  unsigned char* pixels = nullptr;
+  {
+    X11ErrorTrap trap(mX->display);
+    pixels = mX->presenter.Create(mX->display, mX->window, mX->visual, mX->depth, widthPx, heightPx, &stride);
+    if (trap.Failed() || mX->lost) pixels = nullptr;
+  }
+  if (pixels && GetDrawingContext()->CreateBackBuffer(widthPx, heightPx, pixels, stride)) return true;
+  DestroyDrawingSurface();
+  return false;
 }
 
 void IGraphicsX11::DestroyDrawingSurface()
 {
-  if (mX->gc)
-  {
-    X11ErrorTrap trap(mX->display);
-    XFreeGC(mX->display, mX->gc);
-  }
-  mX->gc = nullptr;
+  // cairo lets go of the pixels before they go.
   IGraphics::DestroyDrawingSurface();
+  if (!mX->display)
+  {
+    mX->presenter.Destroy();
+    return;
+  }
+  X11ErrorTrap trap(mX->display);
+  mX->presenter.Destroy();
 }
 
 void IGraphicsX11::PlatformResize(int widthPx, int heightPx)
@@ -218,30 +228,7 @@ void IGraphicsX11::PlatformResize(int widthPx, int heightPx)
 
 void IGraphicsX11::PresentAreas(const std::vector<IRECT>& areas)
 {
-  cairo_surface_t* backBuffer = GetDrawingContext()->backBuffer;
-  if (!mX->gc || !backBuffer || areas.empty() || mX->lost) return;
-  X11ErrorTrap trap(mX->display);
-  cairo_surface_flush(backBuffer);
-  const int w = cairo_image_surface_get_width(backBuffer);
-  const int h = cairo_image_surface_get_height(backBuffer);
-  XImage* image = XCreateImage(mX->display, mX->visual, static_cast<unsigned>(mX->depth), ZPixmap, 0,
-                               reinterpret_cast<char*>(cairo_image_surface_get_data(backBuffer)),
-                               static_cast<unsigned>(w), static_cast<unsigned>(h), 32,
-                               cairo_image_surface_get_stride(backBuffer));
-  if (!image) return;
-  const IRECT surface(0.f, 0.f, static_cast<float>(w), static_cast<float>(h));
-  for (const IRECT& area : areas)
-  {
-    const IRECT a = area.Intersect(surface);
-    if (a.Empty()) continue;
-    const int x = static_cast<int>(a.L);
-    const int y = static_cast<int>(a.T);
-    XPutImage(mX->display, mX->window, mX->gc, image, x, y, x, y, static_cast<unsigned>(a.W()), static_cast<unsigned>(a.H()));
-  }
-  // The pixels belong to cairo.
-  image->data = nullptr;
-  XDestroyImage(image);
-  XFlush(mX->display);
+  if (!mX->lost) mX->presenter.Present(areas);
 }
 
 void IGraphicsX11::PlatformTextEntryFocus(bool focus)
@@ -294,25 +281,31 @@ void IGraphicsX11::SetMouseCursor(ECursor cursor)
   XFlush(mX->display);
 }
 
-void IGraphicsX11::ProcessPlatformEvents()
+void IGraphicsX11::ProcessPlatformEvents() { DrainEvents(true); }
+
+void IGraphicsX11::ProcessQueuedPlatformEvents() { DrainEvents(false); }
+
+void IGraphicsX11::DrainEvents(bool readConnection)
 {
-  // Handling an event may close the view and its connection, so no trap spans one.
-  while (mX->display && !mX->lost)
+  // Handling an event may close the view and its connection, so no trap spans one. Events
+  // Xlib holds already are taken without a request (a timer tick makes no system call).
+  const int mode = readConnection ? QueuedAfterFlush : QueuedAlready;
+  while (mX->display && !mX->lost && (readConnection || XEventsQueued(mX->display, QueuedAlready) > 0))
   {
     XEvent event;
     {
       X11ErrorTrap trap(mX->display);
-      if (XPending(mX->display) <= 0 || mX->lost) break;
+      if (XEventsQueued(mX->display, mode) <= 0 || mX->lost) break;
       XNextEvent(mX->display, &event);
     }
     HandleEvent(&event);
   }
 }
 
-void IGraphicsX11::OnRedrawTimer()
+bool IGraphicsX11::OnRedrawTimer()
 {
   ReapPrograms(mChildren);
-  IGraphics::OnRedrawTimer();
+  return IGraphics::OnRedrawTimer() || !mChildren.empty();
 }
 
 void IGraphicsX11::HandleEvent(void* pEvent)

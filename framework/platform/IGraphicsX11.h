@@ -7,13 +7,13 @@
 
 // The editor inside a Linux host: a child window of the host's X11 window on a display
 // connection of its own. cairo draws into an image surface (the back buffer) whose changed
-// areas are put into the window. Without a window visual of 8-bit red, green and blue in
+// areas are put into the window, through memory shared with the X server where it allows. Without a window visual of 8-bit red, green and blue in
 // cairo's layout the drawing context counts as not created. X11 has no double clicks; the graphics object makes them
 // from two presses. Files dropped through XDND arrive as local paths. The window takes the
 // keyboard only while a text entry is open.
 //
 // The host's run loop watches GetEventFD() and calls ProcessPlatformEvents when it is
-// readable, and calls OnRedrawTimer every 1/FPS s. Main thread only.
+// readable, and calls OnRedrawTimer at every tick of the view's timer. Main thread only.
 class IGraphicsX11 : public IGraphics
 {
 public:
@@ -22,7 +22,9 @@ public:
 
   int GetEventFD() const override;
   void ProcessPlatformEvents() override;
-  void OnRedrawTimer() override;
+  // Without reading the connection: a tick costs no system call.
+  void ProcessQueuedPlatformEvents() override;
+  bool OnRedrawTimer() override;
   void HideMouseCursor(bool hide = true, bool lock = true) override;
   void SetMouseCursor(ECursor cursor) override;
   // zenity or kdialog when installed (the editor waits for it), else the in-editor path entry.
@@ -47,6 +49,8 @@ protected:
 private:
   struct X11State;
   void HandleEvent(void* event);
+  // Handles the events Xlib holds, after reading what waits on the connection when asked.
+  void DrainEvents(bool readConnection);
 
   std::unique_ptr<X11State> mX;
   std::vector<int> mChildren;

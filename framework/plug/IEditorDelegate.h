@@ -35,9 +35,10 @@ public:
   virtual void SetScreenScale(float scale) = 0;
 
   // The host's run loop: the descriptor to watch (-1: none), its events, the redraw timer.
+  // A tick answers whether it drew anything or a tooltip is on its way.
   virtual int GetEventFD() const = 0;
   virtual void ProcessPlatformEvents() = 0;
-  virtual void OnRedrawTimer() = 0;
+  virtual bool OnRedrawTimer() = 0;
   // Keys the host hands the view; true when the editor took the key. At the pointer.
   virtual bool OnKeyDown(float x, float y, const IKeyPress& key) = 0;
   virtual bool OnKeyUp(float x, float y, const IKeyPress& key) = 0;

@@ -207,18 +207,40 @@ void PlugView::StartRunLoop()
   mRunLoop = runLoop;
   const int fd = graphics->GetEventFD();
   if (fd >= 0) mRunLoop->registerEventHandler(&mEvents, fd);
-  mRunLoop->registerTimer(&mIdleTimer, kIdleIntervalMs);
-  mRunLoop->registerTimer(&mRedrawTimer, static_cast<Linux::TimerInterval>(std::max(1000 / graphics->FPS(), 1)));
+  mQuietTicks = 0;
+  mTimerIntervalMs = kIdleIntervalMs;
+  mRunLoop->registerTimer(&mTimer, static_cast<Linux::TimerInterval>(mTimerIntervalMs));
 }
 
 void PlugView::StopRunLoop()
 {
   if (!mRunLoop) return;
   mRunLoop->unregisterEventHandler(&mEvents);
-  mRunLoop->unregisterTimer(&mIdleTimer);
-  mRunLoop->unregisterTimer(&mRedrawTimer);
+  mRunLoop->unregisterTimer(&mTimer);
+  mTimerIntervalMs = 0;
   mRunLoop->release();
   mRunLoop = nullptr;
+}
+
+void PlugView::OnTick()
+{
+  Plug().OnIdleTick_ui();
+  // The idle work may have closed the editor.
+  IEditorGraphics* graphics = Plug().GetEditorGraphics();
+  const bool busy = graphics && graphics->OnRedrawTimer();
+  if (busy)
+    mQuietTicks = 0;
+  else if (mQuietTicks < kTicksBeforeRest)
+    ++mQuietTicks;
+  SetTimerInterval(mQuietTicks >= kTicksBeforeRest ? kRestIntervalMs : kIdleIntervalMs);
+}
+
+void PlugView::SetTimerInterval(int ms)
+{
+  if (!mRunLoop || ms == mTimerIntervalMs) return;
+  mRunLoop->unregisterTimer(&mTimer);
+  mTimerIntervalMs = ms;
+  mRunLoop->registerTimer(&mTimer, static_cast<Linux::TimerInterval>(ms));
 }
 
 tresult PLUGIN_API PlugView::EventHandler::queryInterface(const TUID iid, void** obj)
@@ -241,6 +263,8 @@ void PLUGIN_API PlugView::EventHandler::onFDIsSet(Linux::FileDescriptor /*fd*/)
     if (graphics) graphics->ProcessPlatformEvents();
     // A lost connection stays readable for ever: the host stops watching it.
     if (graphics && graphics->GetEventFD() < 0 && mView.mRunLoop) mView.mRunLoop->unregisterEventHandler(this);
+    mView.mQuietTicks = 0;
+    mView.SetTimerInterval(kIdleIntervalMs);
   }
   catch (...)
   {
@@ -264,10 +288,7 @@ void PLUGIN_API PlugView::TimerHandler::onTimer()
 {
   try
   {
-    if (mIdle)
-      mView.Plug().OnIdleTick_ui();
-    else if (IEditorGraphics* graphics = mView.Plug().GetEditorGraphics())
-      graphics->OnRedrawTimer();
+    mView.OnTick();
   }
   catch (...)
   {

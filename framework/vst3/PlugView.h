@@ -9,8 +9,11 @@
 // The editor view a VST3 host embeds: it accepts only the platform type "X11EmbedWindowID",
 // opens the plug-in's editor in the host's window when attached (a new graphics object each
 // time) and closes it when removed. Through the host's run loop (from its IPlugFrame) it
-// watches the editor's X connection and runs two timers: the plug-in's 20 ms idle tick and
-// the editor's redraw at its frame rate. The editor's size is fixed by the editor itself;
+// watches the editor's X connection and runs one timer: each tick is the plug-in's idle tick
+// followed by the editor's redraw, so that values set by the idle work are shown at once and
+// the host's thread is woken once per frame, not once per timer. The timer runs every 20 ms,
+// and every 100 ms once a second has passed in which no tick drew anything and no event came
+// (a silent meter at rest): the first tick that draws, or the first event, makes it fast again. The editor's size is fixed by the editor itself;
 // its resizes reach the host through IPlugFrame::resizeView.
 //
 // Lifecycle: made by IPlugVST3::createView with one reference; it holds a reference to the
@@ -20,8 +23,12 @@ class PlugView : public Steinberg::IPlugView,
                  public IPlugVST3::EditorLink
 {
 public:
-  // Milliseconds between two idle ticks of the plug-in.
+  // Milliseconds between two ticks (idle work and redraw) of the plug-in, and at rest: the
+  // pace at which a silent meter's display is refreshed.
   static constexpr int kIdleIntervalMs = 20;
+  static constexpr int kRestIntervalMs = 100;
+  // Quiet ticks after which the editor counts as at rest.
+  static constexpr int kTicksBeforeRest = 1000 / kIdleIntervalMs;
 
   explicit PlugView(IPlugVST3& owner);
   PlugView(const PlugView&) = delete;
@@ -70,7 +77,7 @@ private:
   class TimerHandler : public Steinberg::Linux::ITimerHandler
   {
   public:
-    TimerHandler(PlugView& view, bool idle) : mView(view), mIdle(idle) {}
+    explicit TimerHandler(PlugView& view) : mView(view) {}
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     Steinberg::uint32 PLUGIN_API addRef() override { return mView.addRef(); }
     Steinberg::uint32 PLUGIN_API release() override { return mView.release(); }
@@ -78,7 +85,6 @@ private:
 
   private:
     PlugView& mView;
-    bool mIdle;
   };
 
   ~PlugView() override;
@@ -86,6 +92,9 @@ private:
   IPlugBase& Plug() const { return *mOwner.GetPlug(); }
   void StartRunLoop();
   void StopRunLoop();
+  void OnTick();
+  // Registers the timer anew when its interval changes.
+  void SetTimerInterval(int ms);
   Steinberg::tresult ForwardKey(bool down, Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg::int16 modifiers);
   void CurrentSize(Steinberg::ViewRect& rect);
 
@@ -94,8 +103,9 @@ private:
   Steinberg::IPlugFrame* mFrame = nullptr;
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
   EventHandler mEvents{*this};
-  TimerHandler mIdleTimer{*this, true};
-  TimerHandler mRedrawTimer{*this, false};
+  TimerHandler mTimer{*this};
+  int mTimerIntervalMs = 0;
+  int mQuietTicks = 0;
   bool mAttached = false;
   float mContentScale = 1.f;
 };

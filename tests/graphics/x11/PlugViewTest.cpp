@@ -367,7 +367,8 @@ TEST_F(PlugViewTest, AttachesDrawsAndDetachesRepeatedlyLeavingNothingBehind)
     ASSERT_EQ(view->attached(reinterpret_cast<void*>(mParent), kPlatformTypeX11EmbedWindowID), kResultTrue);
     EXPECT_EQ(mLog.front(), "open");
     ASSERT_EQ(mFrame.mLoop.mHandlers.size(), 1u);
-    ASSERT_EQ(mFrame.mLoop.mTimers.size(), 2u);
+    // One timer wakes the host's thread for the idle work and the redraw together.
+    ASSERT_EQ(mFrame.mLoop.mTimers.size(), 1u);
     EXPECT_EQ(mFrame.mLoop.mTimers[0].second, 20u);
 
     const int idles = mPlug->mIdles;

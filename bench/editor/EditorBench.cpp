@@ -1,0 +1,264 @@
+// What an open editor costs its host's main thread. For each bundle given, the real editor
+// is opened through the bundle's VST3 view in an X11 window, a signal is processed in real
+// time by an audio thread of its own, and after a second of warm-up the main thread's CPU
+// time (getrusage(RUSAGE_THREAD)) and the pixels the editor puts into its window are counted
+// for a fixed time. Each bundle runs in a process of its own, one after the other per case,
+// so that two builds are compared side by side on the same machine in one run.
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" qv_bench_editor [--seconds N] [--case K] BUNDLE.vst3...
+//
+// Cases: the dual layout at scale 1 and 2 (the host's content scale) with a 1 kHz tone whose level sweeps 30 dB up and
+// down every 4 s (cases 0 and 1), and the dual layout at scale 1 with a silent input, the
+// meter at rest (case 2). --case runs one of them.
+
+#include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchRunLoop.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+#include "HostEffect.h"
+#include "HostModule.h"
+
+// Xlib's macros clash with other headers: it comes last.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+namespace
+{
+// Pixels the editor sends to the X server, counted where it calls Xlib.
+std::atomic<long long> gPixelsPut{0};
+std::atomic<long long> gPuts{0};
+std::atomic<long long> gSharedPuts{0};
+
+void CountPut(unsigned width, unsigned height)
+{
+  gPixelsPut += static_cast<long long>(width) * height;
+  ++gPuts;
+}
+} // namespace
+
+// The bundle's calls of these resolve to the executable's definitions first (it exports its
+// symbols); each forwards to the library's own.
+extern "C" __attribute__((visibility("default"))) int XPutImage(Display* display, Drawable d, GC gc, XImage* image, int srcX, int srcY, int dstX, int dstY,
+                         unsigned width, unsigned height)
+{
+  using Fn = int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
+  static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "XPutImage"));
+  CountPut(width, height);
+  return real(display, d, gc, image, srcX, srcY, dstX, dstY, width, height);
+}
+
+extern "C" __attribute__((visibility("default"))) Bool XShmPutImage(Display* display, Drawable d, GC gc, XImage* image, int srcX, int srcY, int dstX,
+                             int dstY, unsigned width, unsigned height, Bool sendEvent)
+{
+  using Fn = Bool (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool);
+  static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "XShmPutImage"));
+  CountPut(width, height);
+  ++gSharedPuts;
+  return real ? real(display, d, gc, image, srcX, srcY, dstX, dstY, width, height, sendEvent) : False;
+}
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+struct Case
+{
+  const char* name;
+  float contentScale;
+  bool silent;
+};
+
+constexpr Case kCases[] = {
+  {"dual, scale 1, sweeping tone", 1.f, false},
+  {"dual, scale 2, sweeping tone", 2.f, false},
+  {"dual, scale 1, silent at rest", 1.f, true},
+};
+
+constexpr double kSampleRate = 48000.0;
+constexpr int kBlock = 480; // 10 ms
+
+double ThreadCpuSeconds()
+{
+  rusage ru{};
+  getrusage(RUSAGE_THREAD, &ru);
+  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+}
+
+// Blocks of audio at the pace of a sound card until told to stop.
+void RunAudio(qvhost::HostEffect& effect, bool silent, const std::atomic<bool>& stop)
+{
+  const int nIn = effect.NumInputChannels();
+  const int nOut = effect.NumOutputChannels();
+  std::vector<std::vector<double>> in(static_cast<size_t>(nIn), std::vector<double>(kBlock));
+  std::vector<std::vector<double>> out(static_cast<size_t>(nOut), std::vector<double>(kBlock));
+  std::vector<const double*> inPtr;
+  std::vector<double*> outPtr;
+  for (auto& c : in) inPtr.push_back(c.data());
+  for (auto& c : out) outPtr.push_back(c.data());
+  long long n = 0;
+  Clock::time_point next = Clock::now();
+  while (!stop.load(std::memory_order_acquire))
+  {
+    for (int i = 0; i < kBlock; ++i, ++n)
+    {
+      const double t = static_cast<double>(n) / kSampleRate;
+      // -35 dBFS to -5 dBFS and back every 4 s: the needles keep moving across the scale.
+      const double db = -35.0 + 30.0 * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * t / 4.0));
+      const double v = silent ? 0.0 : std::pow(10.0, db / 20.0) * std::sin(2.0 * std::numbers::pi * 1000.0 * t);
+      for (auto& c : in) c[static_cast<size_t>(i)] = v;
+    }
+    effect.Process(inPtr.data(), outPtr.data(), kBlock);
+    next += std::chrono::microseconds(static_cast<long long>(1e6 * kBlock / kSampleRate));
+    std::this_thread::sleep_until(next);
+  }
+}
+
+bool SetParam(qvhost::HostEffect& effect, const char* title, const char* text)
+{
+  std::string error;
+  if (effect.SetParameterText(title, text, error)) return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
+}
+
+// One case with one bundle; prints its line. Returns the process's exit status.
+int RunCase(const std::string& bundle, const Case& c, double seconds)
+{
+  qvhost::HostModule module;
+  std::string error;
+  if (!module.Load(bundle, error))
+  {
+    std::fprintf(stderr, "%s: %s\n", bundle.c_str(), error.c_str());
+    return 1;
+  }
+  auto effect = qvhost::HostEffect::Create(module.Factory(), "qv_bench_editor", error);
+  if (!effect || !effect->Prepare(kSampleRate, kBlock, Steinberg::Vst::kSample32, error))
+  {
+    std::fprintf(stderr, "%s: %s\n", bundle.c_str(), error.c_str());
+    return 1;
+  }
+  if (!SetParam(*effect, "GUI Layout", "Dual") || !SetParam(*effect, "Meter Mode", "VU")) return 1;
+  effect->Process(nullptr, nullptr, 0);
+
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+  {
+    std::fprintf(stderr, "no X display\n");
+    return 1;
+  }
+  Steinberg::IPlugView* view = effect->Controller()->createView("editor");
+  if (!view)
+  {
+    std::fprintf(stderr, "%s: no editor view\n", bundle.c_str());
+    return 1;
+  }
+  // Scale 2 is the host's content scale of a HiDPI screen: twice the pixels of every point.
+  Steinberg::IPlugViewContentScaleSupport* scaling = nullptr;
+  if (view->queryInterface(Steinberg::IPlugViewContentScaleSupport::iid, reinterpret_cast<void**>(&scaling)) ==
+        Steinberg::kResultOk &&
+      scaling)
+  {
+    scaling->setContentScaleFactor(c.contentScale);
+    scaling->release();
+  }
+  Steinberg::ViewRect size;
+  view->getSize(&size);
+  const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                            static_cast<unsigned>(std::max(size.getWidth(), 1)),
+                                            static_cast<unsigned>(std::max(size.getHeight(), 1)), 0, 0, 0);
+  XMapWindow(display, parent);
+  XSync(display, False);
+  BenchFrame frame;
+  view->setFrame(&frame);
+  if (view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID) != Steinberg::kResultTrue)
+  {
+    std::fprintf(stderr, "%s: the view was not attached\n", bundle.c_str());
+    return 1;
+  }
+
+  std::atomic<bool> stop{false};
+  std::thread audio(RunAudio, std::ref(*effect), c.silent, std::cref(stop));
+  frame.mLoop.RunUntil(Clock::now() + std::chrono::seconds(1));
+
+  const long long pixels0 = gPixelsPut.load();
+  const long long puts0 = gPuts.load();
+  const long long sharedPuts0 = gSharedPuts.load();
+  const long wakeups0 = frame.mLoop.Wakeups();
+  const double cpu0 = ThreadCpuSeconds();
+  const Clock::time_point start = Clock::now();
+  frame.mLoop.RunUntil(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpu = ThreadCpuSeconds() - cpu0;
+  const double pixels = static_cast<double>(gPixelsPut.load() - pixels0);
+  const double puts = static_cast<double>(gPuts.load() - puts0);
+  const long long sharedPuts = gSharedPuts.load() - sharedPuts0;
+  const double wakeups = static_cast<double>(frame.mLoop.Wakeups() - wakeups0);
+
+  stop.store(true, std::memory_order_release);
+  audio.join();
+  view->removed();
+  view->setFrame(nullptr);
+  view->release();
+  effect.reset();
+  XDestroyWindow(display, parent);
+  XCloseDisplay(display);
+
+  std::printf("%-30s %4dx%-4d  UI CPU %6.2f %% of a core  %9.0f px/s  %6.1f puts/s%s  %5.1f wake-ups/s  %s\n",
+              c.name, size.getWidth(), size.getHeight(), 100.0 * cpu / elapsed, pixels / elapsed, puts / elapsed,
+              sharedPuts > 0 ? " (shm)" : "      ", wakeups / elapsed, bundle.c_str());
+  std::fflush(stdout);
+  return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+  double seconds = 10.0;
+  int only = -1;
+  std::vector<std::string> bundles;
+  for (int i = 1; i < argc; ++i)
+  {
+    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+      seconds = std::atof(argv[++i]);
+    else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc)
+      only = std::atoi(argv[++i]);
+    else
+      bundles.emplace_back(argv[i]);
+  }
+  if (bundles.empty() || !(seconds > 0.0))
+  {
+    std::fprintf(stderr, "usage: %s [--seconds N] [--case 0|1|2] BUNDLE.vst3...\n", argv[0]);
+    return 2;
+  }
+  int failures = 0;
+  for (int k = 0; k < static_cast<int>(std::size(kCases)); ++k)
+  {
+    if (only >= 0 && k != only) continue;
+    const Case& c = kCases[k];
+    for (const std::string& bundle : bundles)
+    {
+      // A process per run: each bundle's module state and X connection start fresh.
+      const pid_t pid = fork();
+      if (pid == 0) _exit(RunCase(bundle, c, seconds));
+      int status = 0;
+      if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "framework/graphics/IGraphicsStructs.h"
+
+// Folds the areas of a frame (device pixels) into at most maxCount rectangles that together
+// cover every one of them. Two rectangles become their common box when that box is no larger
+// than the two together (they overlap at least as much as the box adds); only when that
+// leaves too many is more empty space allowed, in doubling steps. Areas without pixels are
+// dropped. scratch is working space, kept by the caller so that a frame allocates nothing.
+void MergeDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, size_t maxCount);

@@ -1,0 +1,165 @@
+// The redraw of what is dirty: the areas that changed, the controls that cover them, one
+// present per frame.
+
+#include <algorithm>
+
+#include "framework/graphics/DirtyAreas.h"
+#include "framework/graphics/DrawingContext.h"
+#include "framework/graphics/ICornerResizerControl.h"
+#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/IMessageBoxControl.h"
+#include "framework/graphics/IPopupMenuControl.h"
+#include "framework/graphics/ITextEntryControl.h"
+
+namespace
+{
+// A frame's areas are merged down to this many rectangles: each is one clip box and one
+// put of pixels to the window, and a few more pixels cost less than many small requests.
+constexpr size_t kMaxFrameAreas = 96;
+
+bool Covers(const IRECT& outer, const IRECT& inner)
+{
+  return outer.Area() > 0.f && outer.L <= inner.L && outer.T <= inner.T && outer.R >= inner.R && outer.B >= inner.B;
+}
+
+bool AnyIntersects(const std::vector<IRECT>& areas, const IRECT& r)
+{
+  return std::any_of(areas.begin(), areas.end(), [&r](const IRECT& a) { return a.Intersects(r); });
+}
+} // namespace
+
+void IGraphics::CollectDrawOrder(std::vector<IControl*>& order) const
+{
+  order.clear();
+  for (const auto& c : mControls) order.push_back(c.get());
+  if (mCornerResizer) order.push_back(mCornerResizer.get());
+  if (mTextEntryControl) order.push_back(mTextEntryControl.get());
+  if (mPopupMenuControl) order.push_back(mPopupMenuControl.get());
+  if (mMessageBoxControl) order.push_back(mMessageBoxControl.get());
+}
+
+std::vector<IControl*> IGraphics::DrawOrder() const
+{
+  std::vector<IControl*> order;
+  CollectDrawOrder(order);
+  return order;
+}
+
+void IGraphics::MeasurePaintedAreas(IControl& control)
+{
+  mMeasuredAreas.clear();
+  mMeasuredOpaque = IRECT();
+  if (!control.IsHidden())
+  {
+    mMeasuring = true;
+    control.Draw(*this);
+    mMeasuring = false;
+  }
+  const IRECT window(0.f, 0.f, static_cast<float>(WindowWidthPx()), static_cast<float>(WindowHeightPx()));
+  IRECT bounds;
+  for (IRECT& a : mMeasuredAreas)
+  {
+    a = a.Intersect(window);
+    bounds = bounds.Union(a);
+  }
+  // The swap hands the control's old list back as the next measurement's space.
+  control.mPaintedAreas.swap(mMeasuredAreas);
+  control.mPaintedBounds = bounds;
+  control.mOpaqueArea = mMeasuredOpaque.Intersect(window);
+}
+
+void IGraphics::ForgetPaintedAreas(IControl& control)
+{
+  control.mPaintedAreas.clear();
+  control.mPaintedBounds = IRECT();
+  control.mOpaqueArea = IRECT();
+}
+
+void IGraphics::InvalidateArea(const IRECT& bounds)
+{
+  const IRECT window(0.f, 0.f, static_cast<float>(WindowWidthPx()), static_cast<float>(WindowHeightPx()));
+  const IRECT area = bounds.GetScaledPixelAligned(GetTotalScale()).GetPadded(1.f).Intersect(window);
+  if (!area.Empty()) mInvalidAreas.push_back(area);
+}
+
+bool IGraphics::Draw()
+{
+  CollectDrawOrder(mFrameOrder);
+  mFrameAreas.swap(mInvalidAreas);
+  mInvalidAreas.clear();
+  for (IControl* c : mFrameOrder)
+  {
+    if (!c->mDirty) continue;
+    mFrameAreas.insert(mFrameAreas.end(), c->mPaintedAreas.begin(), c->mPaintedAreas.end());
+    MeasurePaintedAreas(*c);
+    mFrameAreas.insert(mFrameAreas.end(), c->mPaintedAreas.begin(), c->mPaintedAreas.end());
+  }
+  for (IControl* c : mFrameOrder) c->ClearDirty();
+  MergeDirtyAreas(mFrameAreas, mMergeScratch, kMaxFrameAreas);
+  if (mFrameAreas.empty() || !mCtx->cr) return false;
+  PaintFrame();
+  return true;
+}
+
+void IGraphics::PaintFrame()
+{
+  // Where a control hides an area fully, nothing under it needs drawing, not even the clear.
+  const int nControls = static_cast<int>(mFrameOrder.size());
+  mFrameStart.assign(mFrameAreas.size(), -1);
+  for (size_t k = 0; k < mFrameAreas.size(); ++k)
+  {
+    for (int i = nControls - 1; i >= 0; --i)
+    {
+      const IControl* c = mFrameOrder[static_cast<size_t>(i)];
+      if (c->IsHidden() || !Covers(c->mOpaqueArea, mFrameAreas[k])) continue;
+      mFrameStart[k] = i;
+      break;
+    }
+  }
+
+  cairo_t* cr = mCtx->cr;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  for (const IRECT& a : mFrameAreas) cairo_rectangle(cr, a.L, a.T, a.W(), a.H());
+  cairo_clip(cr);
+  bool clear = false;
+  for (size_t k = 0; k < mFrameAreas.size(); ++k)
+  {
+    if (mFrameStart[k] >= 0) continue;
+    const IRECT& a = mFrameAreas[k];
+    cairo_rectangle(cr, a.L, a.T, a.W(), a.H());
+    clear = true;
+  }
+  if (clear)
+  {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    cairo_fill(cr);
+  }
+  cairo_scale(cr, GetTotalScale(), GetTotalScale());
+  for (int i = 0; i < nControls; ++i)
+  {
+    IControl* c = mFrameOrder[static_cast<size_t>(i)];
+    if (c->IsHidden() || c->mPaintedAreas.empty()) continue;
+    bool touched = false;
+    for (size_t k = 0; k < mFrameAreas.size() && !touched; ++k)
+    {
+      const IRECT& a = mFrameAreas[k];
+      touched = mFrameStart[k] <= i && a.Intersects(c->mPaintedBounds) && AnyIntersects(c->mPaintedAreas, a);
+    }
+    if (touched) c->Draw(*this);
+  }
+  DrawTooltip();
+  cairo_restore(cr);
+  cairo_surface_flush(mCtx->backBuffer);
+  PresentAreas(mFrameAreas);
+}
+
+void IGraphics::DrawTooltip()
+{
+  if (mShownTooltip.empty()) return;
+  const IText style(12.f, COLOR_BLACK, DEFAULT_FONT, EAlign::Near, EVAlign::Middle);
+  FillRect(IColor(255, 255, 255, 225), mTooltipArea);
+  DrawRect(COLOR_GRAY, mTooltipArea);
+  DrawText(style, mShownTooltip.c_str(), mTooltipArea.GetPadded(-4.f));
+}

@@ -1,0 +1,53 @@
+// A frame's dirty areas become a few rectangles that still cover every one of them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/graphics/DirtyAreas.h"
+
+namespace
+{
+bool Covered(const IRECT& r, const std::vector<IRECT>& by)
+{
+  // Every pixel centre of r lies in some rectangle of by.
+  for (float y = r.T + 0.5f; y < r.B; y += 1.f)
+    for (float x = r.L + 0.5f; x < r.R; x += 1.f)
+    {
+      bool hit = false;
+      for (const IRECT& b : by) hit = hit || b.Contains(x, y);
+      if (!hit) return false;
+    }
+  return true;
+}
+} // namespace
+
+TEST(MergeDirtyAreas, CoversEveryAreaWithAtMostTheAllowedNumberOfRectangles)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<IRECT> in;
+    size_t max;
+    size_t expectedCount;
+  } cases[] = {
+    {"nothing", {}, 4, 0},
+    {"areas without pixels are dropped", {IRECT(5, 5, 5, 9), IRECT(3, 3, 1, 1)}, 4, 0},
+    {"one inside another", {IRECT(0, 0, 40, 40), IRECT(10, 10, 20, 20)}, 4, 1},
+    {"old and new place of a small move", {IRECT(10, 10, 30, 30), IRECT(12, 10, 32, 30)}, 4, 1},
+    {"far apart stay apart", {IRECT(0, 0, 10, 10), IRECT(100, 100, 110, 110)}, 4, 2},
+    {"diagonal neighbours stay apart", {IRECT(0, 0, 16, 16), IRECT(16, 16, 32, 32)}, 4, 2},
+    {"too many are folded", {IRECT(0, 0, 4, 4), IRECT(50, 0, 54, 4), IRECT(0, 50, 4, 54), IRECT(50, 50, 54, 54),
+                             IRECT(100, 100, 104, 104)}, 2, 2},
+    {"a limit of one gives the common box", {IRECT(0, 0, 4, 4), IRECT(300, 300, 304, 304)}, 1, 1},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::vector<IRECT> areas = c.in;
+    std::vector<IRECT> scratch;
+    MergeDirtyAreas(areas, scratch, c.max);
+    EXPECT_EQ(areas.size(), c.expectedCount);
+    for (const IRECT& r : c.in)
+      if (r.Area() > 0.f) EXPECT_TRUE(Covered(r, areas));
+  }
+}
