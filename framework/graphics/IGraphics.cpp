@@ -343,6 +343,14 @@ void IGraphics::CreateTextEntry(IControl& control, const IText& text, const IREC
   control.SetDirty(false);
 }
 
+std::string IGraphics::ChosenFilePath(const std::string& chosen, EFileAction action, const std::string& ext)
+{
+  const std::string suffix = "." + ext;
+  const bool hasSuffix =
+    chosen.size() >= suffix.size() && chosen.compare(chosen.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return action == EFileAction::Save && !ext.empty() && !hasSuffix ? chosen + suffix : chosen;
+}
+
 void IGraphics::OpenPathEntry(const std::string& folder, EFileAction action, const std::string& ext,
                               IFileDialogCompletionHandlerFunc completion)
 {
@@ -360,10 +368,7 @@ void IGraphics::OpenPathEntry(const std::string& folder, EFileAction action, con
       completion(std::string(), folder);
       return;
     }
-    std::string path = typed;
-    const std::string suffix = "." + ext;
-    const bool hasSuffix = path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
-    if (action == EFileAction::Save && !ext.empty() && !hasSuffix) path += suffix;
+    const std::string path = ChosenFilePath(typed, action, ext);
     const size_t slash = path.find_last_of('/');
     completion(path, slash == std::string::npos ? folder : path.substr(0, slash));
   };

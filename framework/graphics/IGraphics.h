@@ -259,6 +259,9 @@ protected:
 
   // Closes an open text entry without committing it (the platform took the keyboard away).
   void CancelTextEntry();
+  // A name chosen in a file dialog or the path entry: a file to save gets the extension (ext
+  // without the dot) when it lacks it, so that the product lists and loads it later.
+  static std::string ChosenFilePath(const std::string& chosen, EFileAction action, const std::string& ext);
   // The in-editor path entry that stands in for a file dialog.
   void OpenPathEntry(const std::string& folder, EFileAction action, const std::string& ext,
                      IFileDialogCompletionHandlerFunc completion);

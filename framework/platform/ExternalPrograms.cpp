@@ -1,5 +1,7 @@
 #include "framework/platform/ExternalPrograms.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,17 +49,17 @@ int SpawnProgram(const std::vector<std::string>& argv)
   return static_cast<int>(pid);
 }
 
-int RunProgramAndCapture(const std::vector<std::string>& argv, std::string& output)
+bool CapturedProgram::Start(const std::vector<std::string>& argv)
 {
-  output.clear();
-  if (argv.empty()) return -1;
+  Stop();
+  mOutput.clear();
+  mStatus = -1;
+  if (argv.empty()) return false;
   int fds[2];
-  if (pipe(fds) != 0) return -1;
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addclose(&actions, fds[1]);
   std::vector<char*> args = ArgvPointers(argv);
   pid_t pid = -1;
   const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
@@ -66,55 +68,86 @@ int RunProgramAndCapture(const std::vector<std::string>& argv, std::string& outp
   if (spawned != 0)
   {
     close(fds[0]);
-    return -1;
+    return false;
   }
+  fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+  mPid = static_cast<int>(pid);
+  mFd = fds[0];
+  return true;
+}
+
+void CapturedProgram::ReadAvailable()
+{
   char buffer[4096];
-  for (;;)
+  while (mFd >= 0)
   {
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    const ssize_t n = read(mFd, buffer, sizeof buffer);
     if (n > 0)
-      output.append(buffer, static_cast<size_t>(n));
-    else if (n == 0 || errno != EINTR)
+      mOutput.append(buffer, static_cast<size_t>(n));
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
       break;
   }
-  close(fds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void ReapPrograms(std::vector<int>& pids)
+void CapturedProgram::ClosePipe()
 {
-  for (size_t i = 0; i < pids.size();)
-  {
-    int status = 0;
-    const pid_t r = waitpid(static_cast<pid_t>(pids[i]), &status, WNOHANG);
-    // Ended, or no longer ours to wait for (a host that reaps every child).
-    if (r == static_cast<pid_t>(pids[i]) || (r < 0 && errno == ECHILD))
-      pids.erase(pids.begin() + static_cast<long>(i));
-    else
-      ++i;
-  }
+  if (mFd >= 0) close(mFd);
+  mFd = -1;
 }
 
-std::vector<std::string> FileDialogCommand(EFileAction action, const std::string& folder, const std::string& ext)
+bool CapturedProgram::Poll()
+{
+  if (mPid <= 0) return true;
+  ReadAvailable();
+  int status = 0;
+  const pid_t r = waitpid(static_cast<pid_t>(mPid), &status, WNOHANG);
+  if (r == 0 || (r < 0 && errno == EINTR)) return false;
+  // Ended; or collected by a host that reaps every child, its status then unknown.
+  mStatus = r > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  mPid = -1;
+  // What it wrote just before it ended.
+  ReadAvailable();
+  ClosePipe();
+  return true;
+}
+
+void CapturedProgram::Stop()
+{
+  if (mPid > 0)
+  {
+    kill(static_cast<pid_t>(mPid), SIGKILL);
+    int status = 0;
+    while (waitpid(static_cast<pid_t>(mPid), &status, 0) < 0 && errno == EINTR) {}
+    mPid = -1;
+  }
+  ClosePipe();
+}
+
+std::vector<std::string> FileDialogCommand(EFileAction action, const std::string& folder, const std::string& ext,
+                                           unsigned long parentWindow)
 {
   const bool save = action == EFileAction::Save;
   const std::string start = folder.empty() ? std::string() : (folder.back() == '/' ? folder : folder + "/");
+  const std::string parent = parentWindow ? std::to_string(parentWindow) : std::string();
   if (ProgramOnPath("zenity"))
   {
     std::vector<std::string> argv = {"zenity", "--file-selection", save ? "--title=Save file" : "--title=Open file"};
-    if (save) argv.push_back("--save");
+    // zenity replaces an existing file without asking unless told to ask.
+    if (save) argv.insert(argv.end(), {"--save", "--confirm-overwrite"});
     if (!start.empty()) argv.push_back("--filename=" + start);
     if (!ext.empty()) argv.push_back("--file-filter=*." + ext);
+    if (!parent.empty()) argv.push_back("--attach=" + parent);
     return argv;
   }
   if (ProgramOnPath("kdialog"))
   {
+    // kdialog's save dialog asks before replacing a file by itself.
     std::vector<std::string> argv = {"kdialog", save ? "--getsavefilename" : "--getopenfilename",
                                      start.empty() ? std::string(".") : start};
     if (!ext.empty()) argv.push_back("*." + ext);
+    if (!parent.empty()) argv.insert(argv.end(), {"--attach", parent});
     return argv;
   }
   return {};

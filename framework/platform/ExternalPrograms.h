@@ -13,15 +13,44 @@
 bool ProgramOnPath(const std::string& name);
 // Starts argv[0] with argv, without waiting; the process id, or -1.
 int SpawnProgram(const std::vector<std::string>& argv);
-// Runs argv[0] with argv to its end, collecting its standard output; its exit status, or -1
-// when it could not be started or did not exit normally.
-int RunProgramAndCapture(const std::vector<std::string>& argv, std::string& output);
-// Collects the programs among pids that have ended (without waiting) and removes them.
-void ReapPrograms(std::vector<int>& pids);
+
+// A program whose standard output is collected while it runs, watched without ever waiting
+// for it (the editor polls it from its timer). Destroying the object ends a program still
+// running and collects it. Main thread only.
+class CapturedProgram
+{
+public:
+  CapturedProgram() = default;
+  ~CapturedProgram() { Stop(); }
+  CapturedProgram(const CapturedProgram&) = delete;
+  CapturedProgram& operator=(const CapturedProgram&) = delete;
+
+  // Starts argv[0] with argv; false when it could not be started.
+  bool Start(const std::vector<std::string>& argv);
+  // Takes the output written so far and tells, without waiting, whether the program has ended.
+  bool Poll();
+  // What the program wrote to its standard output.
+  const std::string& Output() const { return mOutput; }
+  // Its exit status once Poll() has seen it end; -1 when it did not exit normally.
+  int ExitStatus() const { return mStatus; }
+  // Ends a running program and collects it.
+  void Stop();
+
+private:
+  void ReadAvailable();
+  void ClosePipe();
+
+  int mPid = -1;
+  int mFd = -1;
+  std::string mOutput;
+  int mStatus = -1;
+};
 
 // The argument list of a file dialog with zenity or kdialog, whichever is installed; empty
-// when neither is.
-std::vector<std::string> FileDialogCommand(EFileAction action, const std::string& folder, const std::string& ext);
+// when neither is. A save dialog asks before it replaces a file. A parent window other than 0
+// makes the dialog transient for it (it stays above the host's window).
+std::vector<std::string> FileDialogCommand(EFileAction action, const std::string& folder, const std::string& ext,
+                                           unsigned long parentWindow = 0);
 // An address or path that may be handed to the opener: not empty and not starting with '-',
 // which the opener would take for an option.
 bool IsOpenableAddress(const char* url);

@@ -69,7 +69,8 @@ bool IGraphicsHeadless::PromptForFile(std::string& fileName, std::string& folder
 {
   mFileRequests.push_back({action, folder, ext ? ext : ""});
   if (mFileAnswers.empty()) return IGraphics::PromptForFile(fileName, folder, action, ext, std::move(completion));
-  fileName = mFileAnswers.front();
+  // The answer is what the user typed into the dialog.
+  fileName = mFileAnswers.front().empty() ? std::string() : ChosenFilePath(mFileAnswers.front(), action, ext ? ext : "");
   mFileAnswers.erase(mFileAnswers.begin());
   const size_t slash = fileName.find_last_of('/');
   if (!fileName.empty() && slash != std::string::npos) folder = fileName.substr(0, slash);

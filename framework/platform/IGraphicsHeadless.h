@@ -44,8 +44,9 @@ public:
   // Pixel sizes the window was given by resizes.
   const std::vector<std::pair<int, int>>& GetPlatformResizes() const { return mResizes; }
 
-  // Each file dialog takes the next queued answer (empty: the user cancelled). With no answer
-  // queued the in-editor path entry opens instead.
+  // Each file dialog takes the next queued answer (empty: the user cancelled), a name to save
+  // getting the extension as from a real dialog. With no answer queued the in-editor path
+  // entry opens instead.
   void QueueFileDialogAnswer(const std::string& path) { mFileAnswers.push_back(path); }
   const std::vector<FileDialogRequest>& GetFileDialogRequests() const { return mFileRequests; }
   const std::vector<MessageBoxRecord>& GetMessageBoxes() const { return mMessageBoxes; }

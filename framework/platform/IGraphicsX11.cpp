@@ -15,6 +15,7 @@
 #include "framework/platform/X11Dnd.h"
 #include "framework/platform/X11ErrorTrap.h"
 #include "framework/platform/X11Presenter.h"
+#include "framework/plug/ChildPrograms.h"
 
 struct IGraphicsX11::X11State
 {
@@ -36,6 +37,15 @@ struct IGraphicsX11::X11State
   XdndTarget dnd;
   // The connection to the X server broke: nothing more is asked of it.
   bool lost = false;
+};
+
+struct IGraphicsX11::FileDialog
+{
+  CapturedProgram program;
+  EFileAction action = EFileAction::Open;
+  std::string ext;
+  std::string folder;
+  IFileDialogCompletionHandlerFunc completion;
 };
 
 namespace
@@ -105,7 +115,6 @@ IGraphicsX11::IGraphicsX11(IEditorDelegate& dlg, int w, int h, int fps, float sc
 IGraphicsX11::~IGraphicsX11()
 {
   if (mX->display) PlatformCloseView();
-  ReapPrograms(mChildren);
 }
 
 unsigned long IGraphicsX11::GetWindowID() const { return mX->window; }
@@ -167,6 +176,8 @@ void IGraphicsX11::PlatformShowView()
 
 void IGraphicsX11::PlatformCloseView()
 {
+  // Nobody is left to take the dialog's answer.
+  mDialog.reset();
   if (!mX->display) return;
   Display* display = mX->display;
   {
@@ -304,8 +315,9 @@ void IGraphicsX11::DrainEvents(bool readConnection)
 
 bool IGraphicsX11::OnRedrawTimer()
 {
-  ReapPrograms(mChildren);
-  return IGraphics::OnRedrawTimer() || !mChildren.empty();
+  // An open dialog keeps the timer at its full rate so its answer arrives promptly.
+  PollFileDialog();
+  return IGraphics::OnRedrawTimer() || mDialog != nullptr;
 }
 
 void IGraphicsX11::HandleEvent(void* pEvent)
@@ -443,17 +455,35 @@ void IGraphicsX11::HandleEvent(void* pEvent)
 bool IGraphicsX11::PromptForFile(std::string& fileName, std::string& folder, EFileAction action, const char* ext,
                                  IFileDialogCompletionHandlerFunc completion)
 {
-  const std::vector<std::string> argv = FileDialogCommand(action, folder, ext ? ext : "");
-  std::string output;
-  const int status = argv.empty() ? -1 : RunProgramAndCapture(argv, output);
-  if (status < 0) return IGraphics::PromptForFile(fileName, folder, action, ext, std::move(completion));
   fileName.clear();
+  if (mDialog)
+  {
+    if (completion) completion(std::string(), folder);
+    return false;
+  }
+  auto dialog = std::make_unique<FileDialog>();
+  const std::vector<std::string> argv = FileDialogCommand(action, folder, ext ? ext : "", mX->parent);
+  if (argv.empty() || !dialog->program.Start(argv))
+    return IGraphics::PromptForFile(fileName, folder, action, ext, std::move(completion));
+  dialog->action = action;
+  dialog->ext = ext ? ext : "";
+  dialog->folder = folder;
+  dialog->completion = std::move(completion);
+  mDialog = std::move(dialog);
+  return false;
+}
+
+void IGraphicsX11::PollFileDialog()
+{
+  if (!mDialog || !mDialog->program.Poll()) return;
+  const std::unique_ptr<FileDialog> dialog = std::move(mDialog);
   // Status 0 with a path is a choice; anything else is a cancel.
-  if (status == 0) fileName = output.substr(0, output.find('\n'));
-  const size_t slash = fileName.find_last_of('/');
-  if (!fileName.empty() && slash != std::string::npos) folder = fileName.substr(0, slash);
-  if (completion) completion(fileName, folder);
-  return true;
+  const std::string& output = dialog->program.Output();
+  const std::string chosen = dialog->program.ExitStatus() == 0 ? output.substr(0, output.find('\n')) : std::string();
+  const std::string path = chosen.empty() ? chosen : ChosenFilePath(chosen, dialog->action, dialog->ext);
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = path.empty() || slash == std::string::npos ? dialog->folder : path.substr(0, slash);
+  if (dialog->completion) dialog->completion(path, folder);
 }
 
 bool IGraphicsX11::OpenURL(const char* url)
@@ -461,6 +491,6 @@ bool IGraphicsX11::OpenURL(const char* url)
   if (!IsOpenableAddress(url)) return false;
   const int pid = SpawnProgram({"xdg-open", url});
   if (pid <= 0) return false;
-  mChildren.push_back(pid);
+  KeepChildToReap(pid);
   return true;
 }

@@ -27,10 +27,13 @@ public:
   bool OnRedrawTimer() override;
   void HideMouseCursor(bool hide = true, bool lock = true) override;
   void SetMouseCursor(ECursor cursor) override;
-  // zenity or kdialog when installed (the editor waits for it), else the in-editor path entry.
+  // zenity or kdialog when installed, else the in-editor path entry; returns false at once and
+  // completion gets the answer later. The dialog program is watched from the redraw timer and
+  // ended when the editor closes (its answer is then dropped). While one is open a second
+  // request is answered as cancelled.
   bool PromptForFile(std::string& fileName, std::string& folder, EFileAction action, const char* ext,
                      IFileDialogCompletionHandlerFunc completion = nullptr) override;
-  // xdg-open with the address as its one argument.
+  // xdg-open with the address as its one argument; collected by the idle tick (ChildPrograms.h).
   bool OpenURL(const char* url) override;
 
   // The editor's X11 window; 0 while none exists.
@@ -48,10 +51,12 @@ protected:
 
 private:
   struct X11State;
+  struct FileDialog;
   void HandleEvent(void* event);
   // Handles the events Xlib holds, after reading what waits on the connection when asked.
   void DrainEvents(bool readConnection);
+  void PollFileDialog();
 
   std::unique_ptr<X11State> mX;
-  std::vector<int> mChildren;
+  std::unique_ptr<FileDialog> mDialog;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/plug/ChildPrograms.h"
 #include "framework/plug/HostLookup.h"
 
 IPlugBase::IPlugBase(const IPlugConfig& config)
@@ -23,7 +24,7 @@ IPlugBase::IPlugBase(const IPlugConfig& config)
   SetEditorSizeLimits(config.plugMinWidth, config.plugMaxWidth, config.plugMinHeight, config.plugMaxHeight);
 }
 
-IPlugBase::~IPlugBase() = default;
+IPlugBase::~IPlugBase() { ReapEndedChildren(); }
 
 void IPlugBase::ProcessBlock(double** inputs, double** outputs, int nFrames)
 {
@@ -197,6 +198,7 @@ bool IPlugBase::IsChannelConnected(ERoute direction, int channel) const
 
 void IPlugBase::OnIdleTick_ui()
 {
+  ReapEndedChildren();
   if (mInIdle) return;
   // Cleared however OnIdle ends: an idle tick that failed once must not stop every later one.
   struct InIdle

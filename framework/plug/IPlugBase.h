@@ -170,7 +170,8 @@ public:
   void DirtyParametersFromUI();
 
   // ---- main thread ticks ----
-  // Runs OnIdle unless it is already running on this stack (a host call made from it).
+  // Collects ended child programs (ChildPrograms.h), then runs OnIdle unless it is already
+  // running on this stack (a host call made from it).
   void OnIdleTick_ui();
 
   // Parses "1-1 2-2" style channel configurations ("a.b-c.d" for several buses).

@@ -365,6 +365,23 @@ TEST_F(PresetMenuTest, LoadAndSaveRunTheDialogAndSendTheirCommandWithTheChosenPa
   for (const auto& r : requests) EXPECT_EQ(r.ext, "qvs");
 }
 
+// A name typed into the save dialog without the extension: the file gets it, so the preset
+// is listed among the user presets like every other.
+TEST_F(PresetMenuTest, ASavedNameWithoutTheExtensionIsSavedWithItAndListed)
+{
+  Open();
+  G().QueueFileDialogAnswer(ProductFolder() + "/Mine");
+  Click(kNameRect);
+  Choose({5});
+  EXPECT_TRUE(std::filesystem::exists(ProductFolder() + "/Mine.qvs"));
+  EXPECT_FALSE(std::filesystem::exists(ProductFolder() + "/Mine"));
+  Click(kNameRect);
+  ASSERT_NE(ShownMenu(), nullptr);
+  ASSERT_EQ(ShownMenu()->NItems(), 11);
+  EXPECT_EQ(ItemTexts(*ShownMenu()->GetItem(10)->GetSubmenu()), std::vector<std::string>{"Mine"});
+  Choose({-1});
+}
+
 TEST_F(PresetMenuTest, ADialogThatFinishesLaterSendsTheCommandOnlyThen)
 {
   const std::string path = SaveUserFile("later.qvs", "Later", kModeEBUML, 0.0);

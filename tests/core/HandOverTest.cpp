@@ -57,7 +57,10 @@ TEST_F(PlugTest, GainMatchShiftsThePreGainsByTheLoudestReadout)
 
 // An automated "GainMatch" arrives on the audio thread; the host may only hear of the
 // pre-gains it moves from the main thread, at the next idle tick.
-TEST_F(PlugTest, AutomatedGainMatchIsCarriedOutOnTheMainThread)
+// Starts an audio thread.
+using HandOverThreads = PlugTest;
+
+TEST_F(HandOverThreads, AutomatedGainMatchIsCarriedOutOnTheMainThread)
 {
   plug->mMeter.mMaxReadout[0] = -4.0;
   plug->mMeter.mMaxReadout[1] = -8.0;

@@ -1,9 +1,12 @@
 // File dialogs, message boxes, opened addresses and dropped files.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include "framework/platform/ExternalPrograms.h"
 #include "framework/platform/FileUri.h"
 #include "framework/platform/IGraphicsX11.h"
+#include "framework/plug/ChildPrograms.h"
 
 namespace
 {
@@ -34,8 +38,9 @@ struct DialogFixture
   HeadlessEditor editor;
 };
 
-// A folder on PATH holding fake programs that write their arguments to a file and answer
-// with a line of text and an exit status taken from the environment.
+// A folder on PATH holding fake programs that write their arguments and process id to files,
+// wait as long as QV_FAKE_SLEEP says, and answer with a line of text and an exit status taken
+// from the environment.
 struct FakePrograms
 {
   explicit FakePrograms(std::initializer_list<const char*> names)
@@ -46,6 +51,9 @@ struct FakePrograms
       std::ofstream(path) << "#!/bin/sh\n"
                              "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$QV_FAKE_LOG.tmp\"\n"
                              "mv \"$QV_FAKE_LOG.tmp\" \"$QV_FAKE_LOG\"\n"
+                             "echo $$ > \"$QV_FAKE_LOG.pid.tmp\"\n"
+                             "mv \"$QV_FAKE_LOG.pid.tmp\" \"$QV_FAKE_LOG.pid\"\n"
+                             "sleep ${QV_FAKE_SLEEP:-0}\n"
                              "printf '%s\\n' \"$QV_FAKE_ANSWER\"\n"
                              "exit ${QV_FAKE_STATUS:-0}\n";
       chmod(path.c_str(), 0755);
@@ -59,6 +67,7 @@ struct FakePrograms
     setenv("PATH", oldPath.c_str(), 1);
     unsetenv("QV_FAKE_ANSWER");
     unsetenv("QV_FAKE_STATUS");
+    unsetenv("QV_FAKE_SLEEP");
   }
   // The arguments the last fake program got, one per entry; waits for a program started
   // without waiting to write them.
@@ -72,10 +81,34 @@ struct FakePrograms
     return args;
   }
 
+  // The process id of the last fake program started (after Arguments()).
+  pid_t Pid() const
+  {
+    const std::string path = logDir.Path() + "/args.pid";
+    for (int i = 0; i < 500 && access(path.c_str(), F_OK) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pid_t pid = 0;
+    std::ifstream(path) >> pid;
+    return pid;
+  }
+
   TestResources bin;
   TestResources logDir;
   std::string oldPath;
 };
+
+// Runs the editor's timer until the dialog has answered (a bound catches a hang).
+void TimerUntil(IGraphicsX11& g, const Log& answers)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (answers.empty() && std::chrono::steady_clock::now() < deadline)
+  {
+    g.OnRedrawTimer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// Whether the process is gone entirely: neither running nor left uncollected.
+bool Gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 } // namespace
 
 TEST(FileDialog, HeadlessAnswersFromItsScript)
@@ -182,31 +215,110 @@ TEST(ExternalPrograms, FileDialogsGetTheFolderAsOneArgumentNeverThroughAShell)
   {
     const char* program;
     EFileAction action;
+    const char* answer;
     const char* status;
-    const char* expectedFile;
+    std::string expected;
     Log expectedArgs;
   };
   const std::string folder = "/tmp/a b;$(touch pwned)";
   const Case cases[] = {
-    {"zenity", EFileAction::Save, "0", "/chosen/Warm.qvs",
-     {"--file-selection", "--title=Save file", "--save", "--filename=" + folder + "/", "--file-filter=*.qvs"}},
-    {"zenity", EFileAction::Open, "1", "", {"--file-selection", "--title=Open file", "--filename=" + folder + "/", "--file-filter=*.qvs"}},
-    {"kdialog", EFileAction::Open, "0", "/chosen/Warm.qvs", {"--getopenfilename", folder + "/", "*.qvs"}},
+    {"zenity", EFileAction::Save, "/chosen/Warm.qvs", "0", "/chosen/Warm.qvs|/chosen",
+     {"--file-selection", "--title=Save file", "--save", "--confirm-overwrite", "--filename=" + folder + "/",
+      "--file-filter=*.qvs"}},
+    // A name typed without the extension is saved with it, as the product lists only those.
+    {"zenity", EFileAction::Save, "/chosen/Warm", "0", "/chosen/Warm.qvs|/chosen",
+     {"--file-selection", "--title=Save file", "--save", "--confirm-overwrite", "--filename=" + folder + "/",
+      "--file-filter=*.qvs"}},
+    {"zenity", EFileAction::Open, "/chosen/Warm.qvs", "1", "|" + folder,
+     {"--file-selection", "--title=Open file", "--filename=" + folder + "/", "--file-filter=*.qvs"}},
+    {"kdialog", EFileAction::Open, "/chosen/Warm.qvs", "0", "/chosen/Warm.qvs|/chosen",
+     {"--getopenfilename", folder + "/", "*.qvs"}},
+    {"kdialog", EFileAction::Save, "/chosen/Warm", "0", "/chosen/Warm.qvs|/chosen",
+     {"--getsavefilename", folder + "/", "*.qvs"}},
   };
   for (const Case& c : cases)
   {
+    SCOPED_TRACE(std::string(c.program) + " " + c.answer);
     FakePrograms fake({c.program});
-    setenv("QV_FAKE_ANSWER", "/chosen/Warm.qvs", 1);
+    setenv("QV_FAKE_ANSWER", c.answer, 1);
     setenv("QV_FAKE_STATUS", c.status, 1);
     TestDelegate dlg;
     IGraphicsX11 g(dlg, 100, 100);
-    std::string file;
+    std::string file = "stale";
     std::string dialogFolder = folder;
-    EXPECT_TRUE(g.PromptForFile(file, dialogFolder, c.action, "qvs"));
-    EXPECT_EQ(file, c.expectedFile) << c.program;
-    EXPECT_EQ(fake.Arguments(), c.expectedArgs) << c.program;
+    Log answers;
+    EXPECT_FALSE(g.PromptForFile(file, dialogFolder, c.action, "qvs", [&](const std::string& chosen, const std::string& end) {
+      answers.push_back(chosen + "|" + end);
+    }));
+    EXPECT_EQ(file, "");
+    TimerUntil(g, answers);
+    EXPECT_EQ(answers, Log{c.expected});
+    EXPECT_EQ(fake.Arguments(), c.expectedArgs);
     EXPECT_NE(access("pwned", F_OK), 0);
   }
+}
+
+// A dialog the user keeps open holds nothing: the caller returns at once, the editor's timer
+// goes on, and the answer arrives through the completion; a second request meanwhile is
+// answered as cancelled.
+TEST(ExternalPrograms, AnOpenDialogDoesNotHoldTheEditor)
+{
+  FakePrograms fake({"zenity"});
+  setenv("QV_FAKE_ANSWER", "/chosen/Late.qvs", 1);
+  setenv("QV_FAKE_SLEEP", "1", 1);
+  TestDelegate dlg;
+  IGraphicsX11 g(dlg, 100, 100);
+  std::string file;
+  std::string folder = "/start";
+  Log answers;
+  const auto start = std::chrono::steady_clock::now();
+  g.PromptForFile(file, folder, EFileAction::Open, "qvs", [&](const std::string& chosen, const std::string&) {
+    answers.push_back(chosen);
+  });
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  g.PromptForFile(file, folder, EFileAction::Save, "qvs", [&](const std::string& chosen, const std::string&) {
+    answers.push_back("second " + chosen);
+  });
+  EXPECT_EQ(answers, Log{"second "});
+  answers.clear();
+  int ticks = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (answers.empty() && std::chrono::steady_clock::now() < deadline)
+  {
+    g.OnRedrawTimer();
+    ++ticks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GT(ticks, 20) << "the timer ran while the dialog was open";
+  EXPECT_EQ(answers, Log{"/chosen/Late.qvs"});
+  EXPECT_TRUE(Gone(fake.Pid()));
+}
+
+// The editor closes while its dialog is open: the dialog ends, is collected, and its answer
+// goes nowhere.
+TEST(ExternalPrograms, ClosingTheEditorEndsItsDialog)
+{
+  FakePrograms fake({"zenity"});
+  setenv("QV_FAKE_ANSWER", "/chosen/Never.qvs", 1);
+  setenv("QV_FAKE_SLEEP", "30", 1);
+  TestDelegate dlg;
+  Log answers;
+  pid_t pid = 0;
+  {
+    IGraphicsX11 g(dlg, 100, 100);
+    std::string file;
+    std::string folder = "/start";
+    g.PromptForFile(file, folder, EFileAction::Open, "qvs", [&](const std::string& chosen, const std::string&) {
+      answers.push_back(chosen);
+    });
+    fake.Arguments();
+    pid = fake.Pid();
+    ASSERT_GT(pid, 0);
+    g.OnRedrawTimer();
+    EXPECT_FALSE(Gone(pid));
+  }
+  EXPECT_TRUE(Gone(pid));
+  EXPECT_TRUE(answers.empty());
 }
 
 TEST(ExternalPrograms, AddressesOpenWithXdgOpenAsItsOnlyArgument)
@@ -218,15 +330,42 @@ TEST(ExternalPrograms, AddressesOpenWithXdgOpenAsItsOnlyArgument)
   EXPECT_FALSE(g.OpenURL("--help"));
   EXPECT_TRUE(g.OpenURL("/Users/Shared/Documents/Quarvel2/Quarvel2 manual.pdf"));
   EXPECT_EQ(fake.Arguments(), (Log{"/Users/Shared/Documents/Quarvel2/Quarvel2 manual.pdf"}));
+  // The opener outlives the editor; the module collects it (ChildPrograms).
+  const pid_t pid = fake.Pid();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Gone(pid) && std::chrono::steady_clock::now() < deadline)
+  {
+    ReapEndedChildren();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(Gone(pid));
 }
 
 TEST(ExternalPrograms, RunCapturesTheOutputAndExitStatus)
 {
-  std::string out;
-  EXPECT_EQ(RunProgramAndCapture({"printf", "%s|", "a b", "$HOME"}, out), 0);
-  EXPECT_EQ(out, "a b|$HOME|");
-  EXPECT_EQ(RunProgramAndCapture({"false"}, out), 1);
-  EXPECT_EQ(RunProgramAndCapture({"no-such-program-qv"}, out), -1);
+  struct Case
+  {
+    std::vector<std::string> argv;
+    int status;
+    const char* output;
+  };
+  const Case cases[] = {
+    {{"printf", "%s|", "a b", "$HOME"}, 0, "a b|$HOME|"},
+    {{"false"}, 1, ""},
+    {{"sh", "-c", "kill -9 $$"}, -1, ""},
+  };
+  for (const Case& c : cases)
+  {
+    CapturedProgram program;
+    ASSERT_TRUE(program.Start(c.argv));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!program.Poll() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(program.ExitStatus(), c.status) << c.argv[0];
+    EXPECT_EQ(program.Output(), c.output) << c.argv[0];
+  }
+  CapturedProgram missing;
+  EXPECT_FALSE(missing.Start({"no-such-program-qv"}));
   EXPECT_FALSE(ProgramOnPath("no-such-program-qv"));
   EXPECT_TRUE(ProgramOnPath("sh"));
   EXPECT_FALSE(ProgramOnPath("/bin/sh"));

@@ -167,11 +167,12 @@ void PrintTo(const FetchCase& c, std::ostream* os)
   *os << c.name;
 }
 
-class FetchAndCompareTest : public ::testing::TestWithParam<FetchCase>
+// Each case runs a local server on a thread of its own.
+class FetchAndCompareThreads : public ::testing::TestWithParam<FetchCase>
 {
 };
 
-TEST_P(FetchAndCompareTest, AnswersTheServer)
+TEST_P(FetchAndCompareThreads, AnswersTheServer)
 {
   const FetchCase& c = GetParam();
   LoopbackHttpServer server(c.mode, c.body);
@@ -195,7 +196,7 @@ TEST_P(FetchAndCompareTest, AnswersTheServer)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Server, FetchAndCompareTest,
+  Server, FetchAndCompareThreads,
   ::testing::Values(
     FetchCase{"Same", LoopbackHttpServer::Mode::kBody, "2.7.0", kUpdateUpToDate, CURLE_OK},
     FetchCase{"Newer", LoopbackHttpServer::Mode::kBody, "2.8.0\n", kUpdateAvailable, CURLE_OK},
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
   [](const ::testing::TestParamInfo<FetchCase>& info) { return std::string(info.param.name); });
 
 // The plug-in's own check takes its key, base address and version from its configuration.
-TEST(VersionCheck, PlugInChecksWithItsConfiguration)
+TEST(VersionCheckServerThreads, PlugInChecksWithItsConfiguration)
 {
   LoopbackHttpServer server(LoopbackHttpServer::Mode::kBody, "2.7.1");
   ASSERT_NE(server.Port(), 0);
@@ -230,7 +231,7 @@ TEST(VersionCheck, PlugInChecksWithItsConfiguration)
   EXPECT_EQ(holder.mUpdateStatus, 0);
 }
 
-TEST(VersionCheck, RefusedConnectionIsServiceNotAvailable)
+TEST(VersionCheckServerThreads, RefusedConnectionIsServiceNotAvailable)
 {
   int port = 0;
   {
@@ -257,7 +258,7 @@ TEST(VersionCheck, UntrustedCertificateFailsTheCheck)
 }
 
 // A check cancelled from another thread ends long before its own time limits would end it.
-TEST(VersionCheckCancelThreads, ACancelledTransferEndsAtOnce)
+TEST(VersionCheckServerThreads, ACancelledTransferEndsAtOnce)
 {
   LoopbackHttpServer server(LoopbackHttpServer::Mode::kSilent, "");
   ASSERT_NE(server.Port(), 0);

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
+#include "framework/plug/ChildPrograms.h"
 #include "framework/plug/HostLookup.h"
 #include "framework/plug/IPlugBase.h"
+
+extern char** environ;
 
 namespace
 {
@@ -115,4 +122,24 @@ TEST(PlugBase, HostIsUnknownUntilItNamesItself)
   plug.SetHost("Bitwig Studio", 0x50000);
   EXPECT_EQ(plug.GetHost(), 34);
   EXPECT_EQ(plug.GetHostVersion(), 0x50000);
+}
+
+// A program the editor started and left running (the desktop's opener) is collected by the
+// idle tick of an instance without an editor, so no ended one stays behind as a zombie.
+TEST(PlugBase, IdleTicksCollectEndedChildPrograms)
+{
+  const IPlugConfig config = TestConfig("2-2");
+  IPlugBase plug(config);
+  char* argv[] = {const_cast<char*>("true"), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawnp(&pid, "true", nullptr, nullptr, argv, environ), 0);
+  KeepChildToReap(pid);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ChildrenToReap() > 0 && std::chrono::steady_clock::now() < deadline)
+  {
+    plug.OnIdleTick_ui();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(ChildrenToReap(), 0u);
+  EXPECT_NE(kill(pid, 0), 0) << "collected, not left as a zombie";
 }

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -747,5 +752,47 @@ TEST_F(PlugViewTest, AnAbsurdContentScaleLeavesTheEditorUsable)
   EXPECT_EQ(size.getWidth(), demo::kWidth);
   EXPECT_NE(mPlug->GetUI(), nullptr);
   view->removed();
+  view->release();
+}
+
+// A file dialog of the attached editor stays above the host's window, runs beside the host's
+// loop, and ends with the editor.
+TEST_F(PlugViewTest, AFileDialogBelongsToTheHostsWindowAndEndsWithTheEditor)
+{
+  TestResources bin;
+  const std::string log = bin.Path() + "/args";
+  std::ofstream(bin.Path() + "/zenity") << "#!/bin/sh\n"
+                                           "echo $$ > \"" + log + ".pid\"\n"
+                                           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + log + ".tmp\"\n"
+                                           "mv \"" + log + ".tmp\" \"" + log + "\"\n"
+                                           "sleep 30\n";
+  chmod((bin.Path() + "/zenity").c_str(), 0755);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (bin.Path() + ":/usr/bin:/bin").c_str(), 1);
+
+  IPlugView* view = Attach();
+  ASSERT_NE(view, nullptr);
+  std::string file;
+  std::string folder = "/start";
+  int answers = 0;
+  mPlug->GetUI()->PromptForFile(file, folder, EFileAction::Save, "qvs",
+                                [&](const std::string&, const std::string&) { ++answers; });
+  setenv("PATH", oldPath.c_str(), 1);
+  for (int i = 0; i < 500 && access(log.c_str(), F_OK) != 0; ++i) Run(1);
+  std::ifstream in(log);
+  std::vector<std::string> args;
+  for (std::string line; std::getline(in, line);) args.push_back(line);
+  EXPECT_NE(std::find(args.begin(), args.end(), "--attach=" + std::to_string(mParent)), args.end());
+  EXPECT_NE(std::find(args.begin(), args.end(), "--confirm-overwrite"), args.end());
+  const int idles = mPlug->mIdles;
+  Run(3);
+  EXPECT_EQ(mPlug->mIdles, idles + 3);
+
+  pid_t pid = 0;
+  std::ifstream(log + ".pid") >> pid;
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(view->removed(), kResultOk);
+  EXPECT_NE(kill(pid, 0), 0) << "ended and collected";
+  EXPECT_EQ(answers, 0);
   view->release();
 }
