@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test (X11 tests under a virtual display).
+# and runs every test (X11 tests under a virtual display); then the threaded tests under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,6 +20,18 @@ export XDG_DATA_HOME="$tmp_home/data"
 
 xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# The tests that start threads (suites named "...Threads") again under ThreadSanitizer, in a
+# build folder of their own.
+tsan=build/tsan
+cmake -G Ninja -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE_THREAD=ON -DQV_BUILD_TESTS=ON
+# Only the test programs (tests/<folder> -> test_<folder>) that hold such suites are built.
+mapfile -t tsan_targets < <(grep -rlE '\b(TEST|TEST_F|TEST_P)\(\w+Threads,' tests | cut -d/ -f2 | sort -u | sed 's/^/test_/')
+cmake --build "$tsan" --parallel "$(nproc)" --target "${tsan_targets[@]}"
+# halt_on_error: a race fails its test. setarch -R: ThreadSanitizer cannot map its shadow
+# memory under the kernel's widest address randomisation.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch "$(uname -m)" -R \
+  ctest --test-dir "$tsan" -R 'Threads\.' --no-tests=error --output-on-failure --parallel "$(nproc)" --timeout 600
 
 if [ -x scripts/run-fuzzers.sh ]; then
   ./scripts/run-fuzzers.sh

@@ -20,6 +20,15 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
+// The longest a host call may take while the service holds the request. ThreadSanitizer slows
+// every call many times over (a thread's start most); there the bound still catches a call
+// that waits for the service, which holds it for seconds.
+#if defined(__SANITIZE_THREAD__)
+constexpr auto kLongestHostCall = std::chrono::milliseconds(500);
+#else
+constexpr auto kLongestHostCall = std::chrono::milliseconds(50);
+#endif
+
 // Where the checks go instead of the maker's service; set before any check starts.
 std::string gServiceBase;
 
@@ -129,7 +138,7 @@ TEST(VersionCheckThreads, HostCallsNeverWaitForTheServiceAndItsAnswerComesAtALat
     }
     EXPECT_TRUE(server.Asked());
     EXPECT_TRUE(VersionCheckPending(host.Plug()));
-    EXPECT_LT(longest, std::chrono::milliseconds(50));
+    EXPECT_LT(longest, kLongestHostCall);
     EXPECT_EQ(host.Icon(), 0.0);
 
     server.Release();
