@@ -28,8 +28,9 @@ struct ICMessageBox
 // Threads: the constructor, destructor, OnIdle, OnUIOpen/OnUIClose and every OnParamChange
 // with a source other than kHost run on the host's main thread; ProcessBlock and the kHost
 // changes run on the audio thread. mProcessingMutex guards the measuring state: ProcessBlock
-// only tries it and holds it for the block, OnReset and the handler take it for the moment
-// of a reconfiguration and never around file or XML work. The audio thread never waits: a
+// only tries it and holds it for the block, OnReset only tries it too (hosts may stop
+// processing from the audio thread), and the handler takes it for the moment of a
+// reconfiguration, never around file or XML work. The audio thread never waits: a
 // block that finds the lock held writes its audio as usual and skips its metering, and a
 // reconfiguration automation asks for is recorded in mPendingReconfig and carried out by
 // the next block that gets the lock. Mirrors the audio thread reads are atomic; editor and
@@ -148,6 +149,7 @@ public:
   {
     kReconfigMeterMode = 1u,  // both channels for the mode and delay, then the red needles
     kReconfigRedNeedles = 2u, // the red needles for the hold time
+    kReconfigAudioSetup = 4u, // rate and block size (OnReset finding the lock held)
   };
   // Asked for by automation on the audio thread; set with release, taken with acquire by
   // the next block that holds the lock.

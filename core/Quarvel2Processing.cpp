@@ -58,6 +58,8 @@ void Quarvel2::ApplyReconfig(unsigned what)
     ::ApplyMeterMode(mMeter, SnapshotMeterSettings(*this));
   else if (what & kReconfigRedNeedles)
     DesignRedNeedles(mMeter, mNeedleHoldMs.load(std::memory_order_relaxed));
+  if (what & kReconfigAudioSetup)
+    ApplyAudioSetup(mMeter, SnapshotMeterSettings(*this), GetSampleRate(), GetBlockSize());
 }
 
 void Quarvel2::RequestReset()
@@ -77,8 +79,15 @@ void Quarvel2::ClearMaxReadout(int channel)
 
 void Quarvel2::OnReset()
 {
-  std::lock_guard<std::mutex> lock(mProcessingMutex);
-  ApplyAudioSetup(mMeter, SnapshotMeterSettings(*this), GetSampleRate(), GetBlockSize());
+  // setProcessing may call this on the audio thread, which must not wait: a held lock leaves
+  // the set-up to the next block that gets it (before that block measures anything).
+  std::unique_lock<std::mutex> lock(mProcessingMutex, std::try_to_lock);
+  if (!lock.owns_lock())
+  {
+    mPendingReconfig.fetch_or(kReconfigAudioSetup, std::memory_order_release);
+    return;
+  }
+  ApplyReconfig(kReconfigAudioSetup);
 }
 
 void Quarvel2::ProcessBlock(double** inputs, double** outputs, int nFrames)

@@ -148,6 +148,21 @@ TEST_F(ProcessLockThreads, AutomationWhileTheLockIsHeldIsCarriedOutByTheNextBloc
   }
 }
 
+// A host may stop processing (and so reset) from the audio thread: the reset does not wait
+// for the lock either, and the next block that gets it takes up the new set-up.
+TEST_F(ProcessLockThreads, AResetThatFindsTheLockHeldIsCarriedOutByTheNextBlockThatGetsIt)
+{
+  const double rate = plug->GetSampleRate() * 2.0;
+  {
+    HeldLock held(plug->mProcessingMutex);
+    plug->SetSampleRate(rate);
+    plug->OnReset();
+    EXPECT_NE(plug->mMeter.mSampleRate, rate);
+  }
+  RunSilentBlock();
+  EXPECT_EQ(plug->mMeter.mSampleRate, rate);
+}
+
 // A change from the editor reconfigures at once: the main thread may wait for a block.
 TEST_F(ProcessLockThreads, EditorChangesReconfigureAtOnce)
 {
