@@ -246,3 +246,45 @@ TEST(Audio, AutomationInsideABlockActsOnThatWholeBlock)
     EXPECT_EQ(output[1][i], input[1][i]) << i;
   }
 }
+
+// The layout cannot be automated: a host carries it only in the project it saves. The test
+// host's settings reach the audio path as a restored project does, so the single layout's one
+// knob gains both channels while the dual layout leaves the right one alone.
+TEST(Audio, SettingsThatAutomationDoesNotReachApplyThroughTheState)
+{
+  struct Case
+  {
+    const char* layout;
+    double rightGain;
+  };
+  const double sixDb = std::pow(10.0, 6.0 / 20.0);
+  for (const Case& c : {Case{"Single", sixDb}, Case{"Dual", 1.0}})
+  {
+    SCOPED_TRACE(c.layout);
+    auto effect = MakeBundleEffect();
+    ASSERT_TRUE(effect);
+    std::string error;
+    ASSERT_TRUE(effect->ApplySettings({{"PreGain Left", "6"}, {"GUI Layout", c.layout}}, error)) << error;
+    ASSERT_TRUE(effect->Prepare(kSampleRate, 512, Vst::kSample64, error)) << error;
+    const int nFrames = 2048;
+    const auto input = qvhost::GenerateSignal(qvhost::SignalKind::kSine, kSampleRate, nFrames, 2, 1000.0, 0.25);
+    qvhost::PlanarAudio output(2, std::vector<double>(static_cast<size_t>(nFrames)));
+    const double* in[2] = {input[0].data(), input[1].data()};
+    double* out[2] = {output[0].data(), output[1].data()};
+    ASSERT_TRUE(effect->Process(in, out, nFrames));
+    for (int i = 0; i < nFrames; ++i)
+    {
+      ASSERT_NEAR(output[0][i], sixDb * input[0][i], 1e-9) << "left, frame " << i;
+      ASSERT_NEAR(output[1][i], c.rightGain * input[1][i], 1e-9) << "right, frame " << i;
+    }
+  }
+}
+
+TEST(Audio, AnUnknownSettingIsRefusedByName)
+{
+  auto effect = MakeBundleEffect();
+  ASSERT_TRUE(effect);
+  std::string error;
+  EXPECT_FALSE(effect->ApplySettings({{"No Such Knob", "1"}}, error));
+  EXPECT_NE(error.find("No Such Knob"), std::string::npos);
+}

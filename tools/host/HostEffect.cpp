@@ -98,6 +98,14 @@ bool HostEffect::FindParameter(const std::string& title, Vst::ParamID& id) const
   return false;
 }
 
+bool HostEffect::IsAutomatable(Vst::ParamID id) const
+{
+  for (const ParamDesc& desc : Parameters())
+    if (desc.id == id)
+      return (desc.flags & Vst::ParameterInfo::kCanAutomate) != 0;
+  return false;
+}
+
 std::string HostEffect::ParamText(Vst::ParamID id, double normalized) const
 {
   Vst::String128 text = {};
@@ -123,6 +131,25 @@ bool HostEffect::SetParameterText(const std::string& title, const std::string& t
   }
   mController->setParamNormalized(id, value);
   QueueChange(id, 0, value);
+  return true;
+}
+
+bool HostEffect::ApplySettings(const std::vector<std::pair<std::string, std::string>>& settings, std::string& error)
+{
+  bool throughState = false;
+  for (const auto& [title, text] : settings)
+  {
+    if (!SetParameterText(title, text, error))
+      return false;
+    Vst::ParamID id = 0;
+    throughState |= FindParameter(title, id) && !IsAutomatable(id);
+  }
+  std::vector<char> state;
+  if (throughState && !(SaveState(state) && LoadState(state)))
+  {
+    error = "the settings could not be applied through the effect's state";
+    return false;
+  }
   return true;
 }
 

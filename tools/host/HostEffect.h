@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ComponentHandler.h"
@@ -54,6 +55,14 @@ public:
   // Sets a parameter from its value text on the controller side and queues the change for
   // the next processed block, as a host's automation would.
   bool SetParameterText(const std::string& title, const std::string& text, std::string& error);
+  // True when a host's automation reaches the parameter (kCanAutomate); the others reach the
+  // effect through a saved state or its editor only.
+  bool IsAutomatable(Steinberg::Vst::ParamID id) const;
+  // Sets each (title, value text) pair as SetParameterText does; when one of them is a
+  // parameter that automation does not reach (the layout, the scale...), which a host carries
+  // only in the project it saves, the state is then saved and restored so that it takes effect
+  // as it would when the project is opened. False with `error` set at the first failure.
+  bool ApplySettings(const std::vector<std::pair<std::string, std::string>>& settings, std::string& error);
   // Queues a normalised change for the next block.
   void QueueChange(Steinberg::Vst::ParamID id, Steinberg::int32 offset, double normalized);
 

@@ -46,7 +46,8 @@ void PrintUsage()
     "usage: qvhost BUNDLE [options]\n"
     "  --host NAME          host name the plug-in is told (default qvhost)\n"
     "  --list               print the factory, classes and parameters only\n"
-    "  --set NAME=TEXT      set a parameter from its value text (repeatable)\n"
+    "  --set NAME=TEXT      set a parameter from its value text (repeatable); one that\n"
+    "                       automation does not reach is applied through the state\n"
     "  --rate HZ            sample rate (default 48000)\n"
     "  --block N            block size (default 512)\n"
     "  --bits 32|64         sample size (default 32)\n"
@@ -167,12 +168,11 @@ int Run(const Options& opt)
       return 1;
     }
   }
-  for (const auto& [name, text] : opt.settings)
-    if (!effect->SetParameterText(name, text, error))
-    {
-      std::fprintf(stderr, "qvhost: %s\n", error.c_str());
-      return 1;
-    }
+  if (!effect->ApplySettings(opt.settings, error))
+  {
+    std::fprintf(stderr, "qvhost: %s\n", error.c_str());
+    return 1;
+  }
   PrintParameters(*effect);
   if (opt.listOnly) return 0;
 
