@@ -33,9 +33,14 @@ void MergeDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, siz
   float slack = 0.f;
   for (;;)
   {
-    while (FoldOnce(areas, scratch, slack)) {}
+    JoinDirtyAreas(areas, scratch, slack);
     if (areas.size() <= maxCount) return;
     // The least that lets two 32 x 32 pixel areas far apart become one.
     slack = slack == 0.f ? 2048.f : 2.f * slack;
   }
+}
+
+void JoinDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, float slack)
+{
+  while (FoldOnce(areas, scratch, slack)) {}
 }

@@ -11,3 +11,7 @@
 // leaves too many is more empty space allowed, in doubling steps. Areas without pixels are
 // dropped. scratch is working space, kept by the caller so that a frame allocates nothing.
 void MergeDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, size_t maxCount);
+
+// Joins two areas into their common box while that box holds at most `slack` pixels more than
+// the two together, until no two do.
+void JoinDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, float slack);

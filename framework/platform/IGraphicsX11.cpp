@@ -300,12 +300,14 @@ void IGraphicsX11::DrainEvents(bool readConnection)
 {
   // Handling an event may close the view and its connection, so no trap spans one. Events
   // Xlib holds already are taken without a request (a timer tick makes no system call).
+  // Reading makes no request: nothing is waited for, and errors read with the events (those
+  // of earlier puts) are caught all the same.
   const int mode = readConnection ? QueuedAfterFlush : QueuedAlready;
   while (mX->display && !mX->lost && (readConnection || XEventsQueued(mX->display, QueuedAlready) > 0))
   {
     XEvent event;
     {
-      X11ErrorTrap trap(mX->display);
+      X11ErrorTrap trap(mX->display, X11ErrorTrap::Ending::Flush);
       if (XEventsQueued(mX->display, mode) <= 0 || mX->lost) break;
       XNextEvent(mX->display, &event);
     }

@@ -9,7 +9,9 @@ struct TrappedDisplay
 {
   Display* display;
   int depth;
-  unsigned long errors;
+  // The latest failed request's serial, while failed says one came.
+  bool failed;
+  unsigned long lastFailedSerial;
 };
 
 // Xlib's handlers are process-wide; these are the displays under a trap now.
@@ -33,7 +35,8 @@ int OnError(Display* display, XErrorEvent* event)
 {
   if (TrappedDisplay* t = Find(display))
   {
-    ++t->errors;
+    t->failed = true;
+    t->lastFailedSerial = event->serial;
     return 0;
   }
   return sPreviousError ? sPreviousError(display, event) : 0;
@@ -49,7 +52,8 @@ int OnIOError(Display* display)
 void OnConnectionLost(Display*, void* lost) { *static_cast<bool*>(lost) = true; }
 } // namespace
 
-X11ErrorTrap::X11ErrorTrap(Display* display) : mDisplay(display)
+X11ErrorTrap::X11ErrorTrap(Display* display, Ending ending)
+  : mDisplay(display), mEnding(ending), mFirstSerial(NextRequest(display))
 {
   auto& all = Trapped();
   if (all.empty())
@@ -57,12 +61,10 @@ X11ErrorTrap::X11ErrorTrap(Display* display) : mDisplay(display)
     sPreviousError = XSetErrorHandler(&OnError);
     sPreviousIOError = XSetIOErrorHandler(&OnIOError);
   }
-  TrappedDisplay* t = Find(display);
-  if (t)
+  if (TrappedDisplay* t = Find(display))
     ++t->depth;
   else
-    all.push_back({display, 1, 0});
-  mErrorsAtStart = t ? t->errors : 0;
+    all.push_back({display, 1, false, 0});
 }
 
 X11ErrorTrap::~X11ErrorTrap()
@@ -70,7 +72,10 @@ X11ErrorTrap::~X11ErrorTrap()
   TrappedDisplay* t = Find(mDisplay);
   if (--t->depth == 0)
   {
-    XSync(mDisplay, False);
+    if (mEnding == Ending::Wait)
+      XSync(mDisplay, False);
+    else
+      XFlush(mDisplay);
     auto& all = Trapped();
     all.erase(all.begin() + (t - all.data()));
     if (all.empty())
@@ -84,7 +89,9 @@ X11ErrorTrap::~X11ErrorTrap()
 bool X11ErrorTrap::Failed()
 {
   XSync(mDisplay, False);
-  return Find(mDisplay)->errors != mErrorsAtStart;
+  // Errors come in the order of their requests, so the latest one tells.
+  const TrappedDisplay* t = Find(mDisplay);
+  return t->failed && t->lastFailedSerial >= mFirstSerial;
 }
 
 void WatchConnectionLoss(Display* display, bool* lost) { XSetIOErrorExitHandler(display, &OnConnectionLost, lost); }

@@ -4,7 +4,16 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include "framework/graphics/DirtyAreas.h"
 #include "framework/platform/X11ErrorTrap.h"
+
+namespace
+{
+// What one more put request costs, in pixels sent: above that, two areas go as their common
+// box. The server's work per request (clipping, damage, a copy set up) is about that of
+// copying some thousands of pixels.
+constexpr float kPutRequestPixels = 2048.f;
+} // namespace
 
 unsigned char* X11Presenter::Create(Display* display, Window window, Visual* visual, int depth, int w, int h,
                                     int* stride)
@@ -88,12 +97,16 @@ void X11Presenter::Present(const std::vector<IRECT>& areas)
 {
   if (!mImage || areas.empty()) return;
   const IRECT surface(0.f, 0.f, static_cast<float>(mImage->width), static_cast<float>(mImage->height));
-  // The trap's closing round trip is the wait for the server to have read the pixels.
-  X11ErrorTrap trap(mDisplay);
+  mPuts.clear();
   for (const IRECT& area : areas)
   {
     const IRECT a = area.Intersect(surface);
-    if (a.Empty()) continue;
+    if (!a.Empty()) mPuts.push_back(a);
+  }
+  JoinDirtyAreas(mPuts, mJoinScratch, kPutRequestPixels);
+  X11ErrorTrap trap(mDisplay, X11ErrorTrap::Ending::Flush);
+  for (const IRECT& a : mPuts)
+  {
     const int x = static_cast<int>(a.L);
     const int y = static_cast<int>(a.T);
     const auto w = static_cast<unsigned>(a.W());

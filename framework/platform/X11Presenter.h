@@ -28,8 +28,10 @@ public:
   void Destroy();
   bool UsesSharedMemory() const { return mShm.shmaddr != nullptr; }
 
-  // Sends the areas (device pixels) in one go, under the error trap, and returns once the
-  // server has answered, so that it has read the shared pixels before they are drawn again.
+  // Sends the areas (device pixels) in one go under an error trap of its own, joined where a
+  // larger rectangle costs less than another request, without waiting for the server: it
+  // handles the requests of the connection in order, so pixels drawn again before it read them
+  // reach the window a frame early, and their own put follows with the same pixels.
   void Present(const std::vector<IRECT>& areas);
 
 private:
@@ -41,4 +43,7 @@ private:
   XImage* mImage = nullptr;
   XShmSegmentInfo mShm{};
   std::vector<unsigned char> mPlainPixels;
+  // The rectangles a frame puts; kept so that a frame allocates nothing once they have grown.
+  std::vector<IRECT> mPuts;
+  std::vector<IRECT> mJoinScratch;
 };
