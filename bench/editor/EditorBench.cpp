@@ -49,6 +49,24 @@ void CountPut(unsigned width, unsigned height)
   gPixelsPut += static_cast<long long>(width) * height;
   ++gPuts;
 }
+
+// The library's own definition. The executable links a library only when it uses one of its
+// symbols, so the one the bundle loaded (libXext for shared memory) is looked up by name too; a
+// put that went nowhere would make the figures a lie, so a missing one ends the run.
+void* RealFunction(const char* name, const char* library)
+{
+  void* f = dlsym(RTLD_NEXT, name);
+  if (!f)
+  {
+    if (void* lib = dlopen(library, RTLD_LAZY | RTLD_NOLOAD)) f = dlsym(lib, name);
+  }
+  if (!f)
+  {
+    std::fprintf(stderr, "%s not found in %s\n", name, library);
+    std::_Exit(1);
+  }
+  return f;
+}
 } // namespace
 
 // The bundle's calls of these resolve to the executable's definitions first (it exports its
@@ -57,7 +75,7 @@ extern "C" __attribute__((visibility("default"))) int XPutImage(Display* display
                          unsigned width, unsigned height)
 {
   using Fn = int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
-  static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "XPutImage"));
+  static const Fn real = reinterpret_cast<Fn>(RealFunction("XPutImage", "libX11.so.6"));
   CountPut(width, height);
   return real(display, d, gc, image, srcX, srcY, dstX, dstY, width, height);
 }
@@ -66,10 +84,10 @@ extern "C" __attribute__((visibility("default"))) Bool XShmPutImage(Display* dis
                              int dstY, unsigned width, unsigned height, Bool sendEvent)
 {
   using Fn = Bool (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool);
-  static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "XShmPutImage"));
+  static const Fn real = reinterpret_cast<Fn>(RealFunction("XShmPutImage", "libXext.so.6"));
   CountPut(width, height);
   ++gSharedPuts;
-  return real ? real(display, d, gc, image, srcX, srcY, dstX, dstY, width, height, sendEvent) : False;
+  return real(display, d, gc, image, srcX, srcY, dstX, dstY, width, height, sendEvent);
 }
 
 namespace
@@ -92,12 +110,20 @@ constexpr Case kCases[] = {
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlock = 480; // 10 ms
 
-double ThreadCpuSeconds()
+// The calling thread's CPU seconds: in all, and of them in the kernel (system calls).
+struct CpuSeconds
+{
+  double total;
+  double system;
+};
+
+CpuSeconds ThreadCpuSeconds()
 {
   rusage ru{};
   getrusage(RUSAGE_THREAD, &ru);
-  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-         1e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+  const double user = static_cast<double>(ru.ru_utime.tv_sec) + 1e-6 * static_cast<double>(ru.ru_utime.tv_usec);
+  const double system = static_cast<double>(ru.ru_stime.tv_sec) + 1e-6 * static_cast<double>(ru.ru_stime.tv_usec);
+  return {user + system, system};
 }
 
 // Blocks of audio at the pace of a sound card until told to stop.
@@ -200,11 +226,13 @@ int RunCase(const std::string& bundle, const Case& c, double seconds)
   const long long puts0 = gPuts.load();
   const long long sharedPuts0 = gSharedPuts.load();
   const long wakeups0 = frame.mLoop.Wakeups();
-  const double cpu0 = ThreadCpuSeconds();
+  const CpuSeconds cpu0 = ThreadCpuSeconds();
   const Clock::time_point start = Clock::now();
   frame.mLoop.RunUntil(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  const double cpu = ThreadCpuSeconds() - cpu0;
+  const CpuSeconds cpu1 = ThreadCpuSeconds();
+  const double cpu = cpu1.total - cpu0.total;
+  const double cpuSystem = cpu1.system - cpu0.system;
   const double pixels = static_cast<double>(gPixelsPut.load() - pixels0);
   const double puts = static_cast<double>(gPuts.load() - puts0);
   const long long sharedPuts = gSharedPuts.load() - sharedPuts0;
@@ -219,8 +247,9 @@ int RunCase(const std::string& bundle, const Case& c, double seconds)
   XDestroyWindow(display, parent);
   XCloseDisplay(display);
 
-  std::printf("%-30s %4dx%-4d  UI CPU %6.2f %% of a core  %9.0f px/s  %6.1f puts/s%s  %5.1f wake-ups/s  %s\n",
-              c.name, size.getWidth(), size.getHeight(), 100.0 * cpu / elapsed, pixels / elapsed, puts / elapsed,
+  std::printf("%-30s %4dx%-4d  UI CPU %6.2f %% of a core (kernel %5.2f %%)  %9.0f px/s  %6.1f puts/s%s  %5.1f wake-ups/s  %s\n",
+              c.name, size.getWidth(), size.getHeight(), 100.0 * cpu / elapsed, 100.0 * cpuSystem / elapsed,
+              pixels / elapsed, puts / elapsed,
               sharedPuts > 0 ? " (shm)" : "      ", wakeups / elapsed, bundle.c_str());
   std::fflush(stdout);
   return 0;
