@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "metering/LoudnessNeedle.h"
 #include "metering/MeterCoefficients.h"
 #include "metering/MeterKernels.h"
 #include "metering/MeterSample.h"
@@ -66,7 +67,8 @@ struct BlockConstants
   bool feedsBoth;
   bool measuring; // false at a sample rate the meter cannot measure
   double offsetGain[2];
-  double dbFactor;
+  LoudnessConversion loudness;
+  LoudnessNeedleUse loudnessUse[2];
 };
 
 // How the block loop measures a channel: the channel types of the meter modes, each with its
@@ -103,9 +105,9 @@ inline double RestingBelowFloor(double h)
   return h < kNeedleFloor ? 0.0 : h;
 }
 
-// ProcessMeterSample for a channel of kind K; returns the published needle.
+// ProcessMeterSample for channel c of kind K; returns the published needle.
 template <EChannelKind K>
-inline double MeasureChannel(MeterChannel& ch, const BlockConstants& k, int p, double x, double y)
+[[gnu::always_inline]] inline double MeasureChannel(MeterChannel& ch, const BlockConstants& k, int c, int p, double x, double y)
 {
   if constexpr (K == EChannelKind::kGeneric)
   {
@@ -132,7 +134,7 @@ inline double MeasureChannel(MeterChannel& ch, const BlockConstants& k, int p, d
       SelectSingle(p, a, b);
       KWeightPair(ch, a, b);
       SelectSingle(p, a, b);
-      n = RestingBelowFloor(LoudnessNeedle(PushMeanSquare(ch.squareWindow, a, b), k.dbFactor));
+      n = RestingBelowFloor(ConvertLoudness(PushMeanSquare(ch.squareWindow, a, b), k.loudness, k.loudnessUse[c]));
     }
     else if constexpr (K == EChannelKind::kVU)
     {
@@ -229,8 +231,8 @@ inline void DualFrame(MeterState& state, const MeterSettings& s, const BlockCons
   if (k.measuring)
   {
     const double ml = Measurable(l), mr = Measurable(r);
-    const double na = MeasureChannel<K>(state.mChannelMeters[0], k, kProcessingStereo, ml, k.feedsBoth ? ml : 0.0);
-    const double nb = MeasureChannel<K>(state.mChannelMeters[1], k, kProcessingStereo, k.feedsBoth ? mr : 0.0, mr);
+    const double na = MeasureChannel<K>(state.mChannelMeters[0], k, 0, kProcessingStereo, ml, k.feedsBoth ? ml : 0.0);
+    const double nb = MeasureChannel<K>(state.mChannelMeters[1], k, 1, kProcessingStereo, k.feedsBoth ? mr : 0.0, mr);
     StepOverloadLed(state, k, 0, na, std::abs(ml));
     StepOverloadLed(state, k, 1, nb, std::abs(mr));
     StepRedNeedle(state, k, 0, na);
@@ -285,7 +287,7 @@ inline void SingleFrame(MeterState& state, const MeterSettings& s, const BlockCo
   if (k.measuring)
   {
     const double ml = Measurable(l), mr = Measurable(r);
-    const double n = MeasureChannel<K>(state.mChannelMeters[0], k, p, ml, mr);
+    const double n = MeasureChannel<K>(state.mChannelMeters[0], k, 0, p, ml, mr);
     StepOverloadLed(state, k, 0, n, std::max(std::abs(ml), std::abs(mr)));
     StepRedNeedle(state, k, 0, n);
   }
@@ -417,8 +419,11 @@ void ProcessMeterBlock(MeterState& state, const MeterSettings& s, const MeterTra
 
   BlockConstants k = MakeBlockConstants(s, IsMeasurableRate(state.mSampleRate));
   for (int c = 0; c < 2; ++c)
+  {
     k.offsetGain[c] = state.mChannelMeters[c].offsetGain.load(std::memory_order_relaxed);
-  k.dbFactor = state.mChannelMeters[0].dbFactor.load(std::memory_order_relaxed);
+    k.loudnessUse[c] = {&state.mRedNeedles[c], k.offsetGain[c], !k.digitalPeakLed, k.reference};
+  }
+  k.loudness = MakeLoudnessConversion(state.mChannelMeters[0].dbFactor.load(std::memory_order_relaxed));
 
   // Both channels share their design; a dual layout whose channels differ takes the generic step.
   EChannelKind kind = KindOf(state.mChannelMeters[0]);

@@ -167,9 +167,8 @@ inline double StepPPM(PPMIntegrator& ppm, double x, double y)
 }
 
 // The loudness needle: L = kLnToDbPower*ln(mean) + kLoudnessOffsetDb in LUFS, shown as
-// exp(L/dbFactor) = 10^(L/20). Computed exactly so: a cheaper form (sqrt(mean) times a constant
-// and a small exponent correction) stays within a few units in the last place, yet on a flat
-// plateau such a unit decides whether the red needle rises, and with it when its hold ends.
+// exp(L/dbFactor) = 10^(L/20). The exact form: the block loop takes a cheaper one
+// (LoudnessNeedle.h) only where no decision depends on the last digits.
 inline double LoudnessNeedle(double mean, double dbFactor)
 {
   if (mean == 0.0)

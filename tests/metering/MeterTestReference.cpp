@@ -4,11 +4,14 @@
 // every meter mode, layout and processing mode at the usual sample rates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "MeterTestSupport.h"
+#include "metering/MeterCoefficients.h"
 #include "metering/MeterSample.h"
 #include "reference/ReferenceMeter.h"
 
@@ -152,6 +155,115 @@ TEST(MeterReference, EveryPublishedValueWithinOnePartInATrillionOfTheReferenceSt
       }
     }
   }
+}
+
+// One period of `period` samples repeated bitwise: `leadSeconds` at twice `amplitude`, then a
+// linear rise over `rampSeconds` to `amplitude`. Once the window holds a whole number of periods
+// of one amplitude its mean square is flat but for the rounding of the running sums; otherwise
+// it ripples with the period.
+std::vector<double> RepeatedPeriod(double fs, int period, double amplitude, double leadSeconds, double rampSeconds,
+                                   double seconds)
+{
+  std::vector<double> cycle(static_cast<size_t>(period));
+  for (int i = 0; i < period; ++i)
+    cycle[static_cast<size_t>(i)] = amplitude * (0.4 * std::sin(2.0 * std::numbers::pi * i / period) +
+                                                 0.1 * std::sin(6.0 * std::numbers::pi * i / period + 1.0));
+  std::vector<double> out(static_cast<size_t>(seconds * fs));
+  const size_t lead = static_cast<size_t>(leadSeconds * fs);
+  const double rampSamples = std::max(rampSeconds * fs, 1.0);
+  for (size_t n = 0; n < out.size(); ++n)
+    out[n] = cycle[n % cycle.size()] *
+             (n < lead ? 2.0 : std::min(1.0, (static_cast<double>(n - lead) + 1.0) / rampSamples));
+  return out;
+}
+
+// The loudness needle on plateaus, compared after every sample: there one unit in the last place
+// decides whether the red needle restarts its hold or releases toward the ripple's trough, and
+// whether the LED, its reference set to the plateau's level, lights. Quiet plateaus make the
+// exact form's own rounding largest.
+TEST(MeterReference, LoudnessPlateausDecideLikeTheReferenceStep)
+{
+  struct Signal
+  {
+    const char* name;
+    int period; // samples; 0: a 997 Hz sine
+    double amplitude;
+    double leadSeconds; // at twice the amplitude, before the plateau
+    double rampSeconds;
+    double needleHoldMs;
+    bool ledAtLevel; // the LED reference set to the level the plateau ends on
+  };
+  // 45 samples divide both windows at every rate below, 44 and 47 none. A long hold after a
+  // louder lead-in keeps the red needle above the plateau, so that only the LED decides.
+  const Signal signals[] = {
+    {"flat plateau reached in one step, at the LED reference", 45, 1e-3, 0.0, 0.0, 100.0, true},
+    {"flat plateau reached by a slow ramp, at the LED reference", 45, 1.0, 0.0, 0.5, 100.0, true},
+    {"flat plateau under a held red needle, at the LED reference", 45, 1e-3, 0.5, 0.0, 10000.0, true},
+    {"rippling plateau reached in one step", 44, 1e-3, 0.0, 0.0, 100.0, false},
+    {"rippling plateau reached by a slow ramp", 47, 1e-5, 0.0, 0.5, 100.0, false},
+    {"long sine, at the LED reference", 0, 1e-3, 0.0, 0.0, 100.0, true}};
+  struct Routing
+  {
+    int layout;
+    int processing;
+    int processing1;
+  };
+  const Routing routings[] = {{kMeterLayoutSingle, 1, 0}, {kMeterLayoutDual, 0, 1}, {kMeterLayoutSingle, 0, 0},
+                              {kMeterLayoutDual, 0, 0}};
+  struct Run
+  {
+    int mode;
+    double window;
+    double fs;
+    int nRoutings; // the first ones
+  };
+  // The long window at one rate and in fewer routings: its decisions are the short window's,
+  // only later.
+  const Run runs[] = {{kMeterEbuMomentary, 0.3, 44100.0, 4},
+                      {kMeterEbuMomentary, 0.3, 48000.0, 4},
+                      {kMeterEbuMomentary, 0.3, 96000.0, 4},
+                      {kMeterEbuShortTerm, 3.0, 48000.0, 2}};
+  for (const Run& run : runs)
+    for (const Signal& signal : signals)
+    {
+      // Held past the window, the red needle's 100 ms hold and the LED's 300 ms hold.
+      const double seconds = signal.leadSeconds + signal.rampSeconds + run.window + 0.6;
+      const std::vector<double> in =
+        signal.period > 0
+          ? RepeatedPeriod(run.fs, signal.period, signal.amplitude, signal.leadSeconds, signal.rampSeconds, seconds)
+          : metertest::Sine(997.0, 0.5 * signal.amplitude, seconds, run.fs);
+      for (int r = 0; r < run.nRoutings; ++r)
+      {
+        const Routing& route = routings[r];
+        SCOPED_TRACE(testing::Message() << run.fs << " Hz, mode " << run.mode << ", " << signal.name << ", layout "
+                                        << route.layout << ", processing " << route.processing << "/"
+                                        << route.processing1);
+        MeterSettings s = Settings(run.mode, route.layout, route.processing, route.processing1);
+        s.mPreGainLeft = 3.0;
+        s.mNeedleHoldMs = signal.needleHoldMs;
+        s.mOLLedMode = kLedMeterZero;
+        if (signal.ledAtLevel)
+        {
+          MeterRig calibration(s, run.fs);
+          calibration.Run(in, in);
+          const MeterChannel& ch = calibration.state->mChannelMeters[0];
+          s.mRefLevelEBU = std::log(ch.needleOut.load() * ch.offsetGain.load()) / kDbToLnFactor;
+        }
+        MeterRig engine(s, run.fs), reference(s, run.fs);
+        std::vector<double> out(2), refOut(2);
+        for (size_t n = 0; n < in.size(); ++n)
+        {
+          double* input[2] = {const_cast<double*>(&in[n]), const_cast<double*>(&in[n])};
+          double* engineOut[2] = {&out[0], &out[1]};
+          double* referenceOut[2] = {&refOut[0], &refOut[1]};
+          ProcessMeterBlock(*engine.state, s, {}, input, engineOut, 1, 2, 2);
+          meterref::ReferenceProcessMeterBlock(*reference.state, s, {}, input, referenceOut, 1, 2, 2);
+          ExpectSameReadings(*engine.state, *reference.state, out, refOut, n);
+          if (HasFatalFailure())
+            return;
+        }
+      }
+    }
 }
 
 // The per-sample step alone, for every channel type (also those no meter mode designs) and
