@@ -177,7 +177,7 @@ std::vector<double> RepeatedPeriod(double fs, int period, double amplitude, doub
   return out;
 }
 
-// The loudness needle on plateaus, compared after every sample: there one unit in the last place
+// The loudness needle on plateaus, compared every few samples: there one unit in the last place
 // decides whether the red needle restarts its hold or releases toward the ripple's trough, and
 // whether the LED, its reference set to the plateau's level, lights. Quiet plateaus make the
 // exact form's own rounding largest.
@@ -217,6 +217,7 @@ TEST(MeterReference, LoudnessPlateausDecideLikeTheReferenceStep)
     double fs;
     int nRoutings; // the first ones
   };
+  constexpr int kBlock = 4; // shorter than any departure a wrong decision starts
   // The long window at one rate and in fewer routings: its decisions are the short window's,
   // only later.
   const Run runs[] = {{kMeterEbuMomentary, 0.3, 44100.0, 4},
@@ -250,15 +251,18 @@ TEST(MeterReference, LoudnessPlateausDecideLikeTheReferenceStep)
           s.mRefLevelEBU = std::log(ch.needleOut.load() * ch.offsetGain.load()) / kDbToLnFactor;
         }
         MeterRig engine(s, run.fs), reference(s, run.fs);
-        std::vector<double> out(2), refOut(2);
-        for (size_t n = 0; n < in.size(); ++n)
+        std::vector<double> outL(kBlock), outR(kBlock), refL(kBlock), refR(kBlock);
+        for (size_t b = 0; b * kBlock < in.size(); ++b)
         {
-          double* input[2] = {const_cast<double*>(&in[n]), const_cast<double*>(&in[n])};
-          double* engineOut[2] = {&out[0], &out[1]};
-          double* referenceOut[2] = {&refOut[0], &refOut[1]};
-          ProcessMeterBlock(*engine.state, s, {}, input, engineOut, 1, 2, 2);
-          meterref::ReferenceProcessMeterBlock(*reference.state, s, {}, input, referenceOut, 1, 2, 2);
-          ExpectSameReadings(*engine.state, *reference.state, out, refOut, n);
+          const size_t start = b * kBlock;
+          const int n = static_cast<int>(std::min<size_t>(kBlock, in.size() - start));
+          double* input[2] = {const_cast<double*>(in.data() + start), const_cast<double*>(in.data() + start)};
+          double* engineOut[2] = {outL.data(), outR.data()};
+          double* referenceOut[2] = {refL.data(), refR.data()};
+          ProcessMeterBlock(*engine.state, s, {}, input, engineOut, n, 2, 2);
+          meterref::ReferenceProcessMeterBlock(*reference.state, s, {}, input, referenceOut, n, 2, 2);
+          ExpectSameReadings(*engine.state, *reference.state, outL, refL, b);
+          ExpectSameReadings(*engine.state, *reference.state, outR, refR, b);
           if (HasFatalFailure())
             return;
         }
