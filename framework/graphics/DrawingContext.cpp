@@ -1,8 +1,10 @@
 #include "framework/graphics/DrawingContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/graphics/APIBitmap.h"
+#include "framework/graphics/BilinearTurn.h"
 #include "framework/graphics/IGraphicsStructs.h"
 
 DrawingContext::DrawingContext()
@@ -14,12 +16,43 @@ DrawingContext::DrawingContext()
   cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_antialias(fontOptions, CAIRO_ANTIALIAS_GRAY);
+  pixman_region32_init(&frameRegion);
+  pixman_region32_init(&pictureRegion);
 }
 
 namespace
 {
 // Turned pictures held at once: the needles of an editor.
 constexpr size_t kMaxTurnedPictures = 8;
+
+// Device pixels of a picture (box's top left at 0, 0) to the source's pixels, composed step
+// by step in the order and with the inverses that a cairo context accumulates for the same
+// translations, scalings and rotation, so that the sampling equals cairo's to the last bit.
+cairo_matrix_t TurnMatrix(int sourceScale, float centreX, float centreY, double angle, float scale, const IRECT& box,
+                          cairo_surface_t* source)
+{
+  cairo_matrix_t inverse;
+  cairo_matrix_init_identity(&inverse);
+  auto then = [&inverse](const cairo_matrix_t& step) { cairo_matrix_multiply(&inverse, &inverse, &step); };
+  cairo_matrix_t step;
+  cairo_matrix_init_translate(&step, -static_cast<double>(-box.L), -static_cast<double>(-box.T));
+  then(step);
+  cairo_matrix_init_scale(&step, 1 / static_cast<double>(scale), 1 / static_cast<double>(scale));
+  then(step);
+  cairo_matrix_init_translate(&step, -static_cast<double>(centreX), -static_cast<double>(centreY));
+  then(step);
+  cairo_matrix_init_rotate(&step, -angle);
+  then(step);
+  const double shrink = 1.0 / sourceScale;
+  cairo_matrix_init_scale(&step, 1 / shrink, 1 / shrink);
+  then(step);
+  cairo_matrix_t toSource;
+  cairo_matrix_init_translate(&toSource, 0.5 * cairo_image_surface_get_width(source),
+                              0.5 * cairo_image_surface_get_height(source));
+  cairo_matrix_t result;
+  cairo_matrix_multiply(&result, &inverse, &toSource);
+  return result;
+}
 } // namespace
 
 DrawingContext::~DrawingContext()
@@ -27,9 +60,12 @@ DrawingContext::~DrawingContext()
   for (TurnedPicture& t : turned)
   {
     cairo_surface_destroy(t.source);
+    if (t.image) pixman_image_unref(t.image);
     cairo_surface_destroy(t.pixels);
   }
   DestroyBackBuffer();
+  pixman_region32_fini(&frameRegion);
+  pixman_region32_fini(&pictureRegion);
   for (auto& [id, face] : fonts) cairo_font_face_destroy(face);
   cairo_font_options_destroy(fontOptions);
   cairo_destroy(scratch);
@@ -57,11 +93,17 @@ bool DrawingContext::CreateBackBuffer(int widthPx, int heightPx, unsigned char* 
   cairo_set_font_options(context, fontOptions);
   backBuffer = surface;
   cr = context;
+  backImage = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, widthPx, heightPx,
+                                                reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
+                                                cairo_image_surface_get_stride(surface));
   return true;
 }
 
 void DrawingContext::DestroyBackBuffer()
 {
+  EndFrame();
+  if (backImage) pixman_image_unref(backImage);
+  backImage = nullptr;
   if (cr) cairo_destroy(cr);
   if (backBuffer) cairo_surface_destroy(backBuffer);
   cr = nullptr;
@@ -107,8 +149,23 @@ const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surf
   if (w <= 0 || h <= 0) return nullptr;
   if (!slot->pixels || cairo_image_surface_get_width(slot->pixels) < w || cairo_image_surface_get_height(slot->pixels) < h)
   {
+    // Large enough for the picture at any angle (its diagonal, and the filter's reach): a
+    // needle's box changes shape as it turns, and a new surface every few angles would cost
+    // more than the turning.
+    const double diagonal = std::hypot(cairo_image_surface_get_width(source), cairo_image_surface_get_height(source)) *
+                            scale / sourceScale;
+    const int side = static_cast<int>(std::ceil(diagonal)) + 4;
+    const int allocW = std::max(w, side);
+    const int allocH = std::max(h, side);
+    if (slot->image) pixman_image_unref(slot->image);
     if (slot->pixels) cairo_surface_destroy(slot->pixels);
-    slot->pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    slot->pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, allocW, allocH);
+    slot->image = cairo_surface_status(slot->pixels) != CAIRO_STATUS_SUCCESS
+                    ? nullptr
+                    : pixman_image_create_bits_no_clear(
+                        PIXMAN_a8r8g8b8, allocW, allocH,
+                        reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(slot->pixels)),
+                        cairo_image_surface_get_stride(slot->pixels));
   }
   if (slot->source != source)
   {
@@ -123,24 +180,69 @@ const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surf
   slot->areas = areas;
   slot->lastUse = turnedUses;
 
-  cairo_t* cr = cairo_create(slot->pixels);
-  for (const IRECT& a : areas) cairo_rectangle(cr, a.L - box.L, a.T - box.T, a.W(), a.H());
-  cairo_clip(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_translate(cr, -box.L, -box.T);
-  cairo_scale(cr, scale, scale);
-  cairo_translate(cr, centreX, centreY);
-  cairo_rotate(cr, angle);
-  cairo_scale(cr, 1.0 / sourceScale, 1.0 / sourceScale);
-  cairo_set_source_surface(cr, source, -0.5 * cairo_image_surface_get_width(source),
-                           -0.5 * cairo_image_surface_get_height(source));
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-  cairo_paint(cr);
-  const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  cairo_surface_flush(slot->pixels);
+  bool ok = cairo_surface_status(slot->pixels) == CAIRO_STATUS_SUCCESS;
+  if (ok)
+  {
+    const TurnSampling sampling = SamplingFor(TurnMatrix(sourceScale, centreX, centreY, angle, scale, box, source),
+                                              0.5 * w, 0.5 * h);
+    const SourcePixels pixels{cairo_image_surface_get_data(source), cairo_image_surface_get_width(source),
+                              cairo_image_surface_get_height(source), cairo_image_surface_get_stride(source),
+                              cairo_image_surface_get_format(source) == CAIRO_FORMAT_RGB24};
+    cairo_surface_flush(slot->pixels);
+    unsigned char* data = cairo_image_surface_get_data(slot->pixels);
+    const int stride = cairo_image_surface_get_stride(slot->pixels);
+    for (const IRECT& a : areas)
+      TurnInto(sampling, pixels, data, stride, static_cast<int>(a.L - box.L), static_cast<int>(a.T - box.T),
+               static_cast<int>(a.R - box.L), static_cast<int>(a.B - box.T));
+    cairo_surface_mark_dirty(slot->pixels);
+  }
   if (ok) return slot;
   // Unusable: forgotten, so that the next call makes it anew.
   slot->angle = std::nan("");
   return nullptr;
+}
+
+void DrawingContext::BeginFrame(const std::vector<IRECT>& areas)
+{
+  pictureBoxes.clear();
+  for (const IRECT& a : areas)
+    pictureBoxes.push_back({static_cast<int32_t>(a.L), static_cast<int32_t>(a.T), static_cast<int32_t>(a.R),
+                            static_cast<int32_t>(a.B)});
+  pixman_region32_fini(&frameRegion);
+  inFrame = pixman_region32_init_rects(&frameRegion, pictureBoxes.data(), static_cast<int>(pictureBoxes.size()));
+}
+
+void DrawingContext::EndFrame()
+{
+  if (!inFrame) return;
+  pixman_region32_fini(&frameRegion);
+  pixman_region32_init(&frameRegion);
+  inFrame = false;
+}
+
+bool DrawingContext::ComposePicture(const TurnedPicture& picture)
+{
+  if (!inFrame || !backImage || !picture.image) return false;
+  pictureBoxes.clear();
+  for (const IRECT& a : picture.areas)
+    pictureBoxes.push_back({static_cast<int32_t>(a.L), static_cast<int32_t>(a.T), static_cast<int32_t>(a.R),
+                            static_cast<int32_t>(a.B)});
+  pixman_region32_fini(&pictureRegion);
+  if (!pixman_region32_init_rects(&pictureRegion, pictureBoxes.data(), static_cast<int>(pictureBoxes.size())) ||
+      !pixman_region32_intersect(&pictureRegion, &pictureRegion, &frameRegion))
+    return false;
+  const pixman_box32_t* extents = pixman_region32_extents(&pictureRegion);
+  if (extents->x2 <= extents->x1 || extents->y2 <= extents->y1) return true;
+  cairo_surface_flush(backBuffer);
+  // One composite through the region as a clip: the library walks its boxes.
+  pixman_image_set_clip_region32(backImage, &pictureRegion);
+  const int offsetX = static_cast<int>(picture.box.L);
+  const int offsetY = static_cast<int>(picture.box.T);
+  pixman_image_composite32(PIXMAN_OP_OVER, picture.image, nullptr, backImage, extents->x1 - offsetX,
+                           extents->y1 - offsetY, 0, 0, extents->x1, extents->y1, extents->x2 - extents->x1,
+                           extents->y2 - extents->y1);
+  pixman_image_set_clip_region32(backImage, nullptr);
+  cairo_surface_mark_dirty_rectangle(backBuffer, extents->x1, extents->y1, extents->x2 - extents->x1,
+                                     extents->y2 - extents->y1);
+  return true;
 }

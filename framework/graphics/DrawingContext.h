@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <map>
 #include <memory>
@@ -31,6 +32,15 @@ struct DrawingContext
   // The window's pixels in device units, premultiplied ARGB; null without a drawing context.
   cairo_surface_t* backBuffer = nullptr;
   cairo_t* cr = nullptr;
+  // The same pixels for compositing without cairo's clipping; null without a back buffer.
+  pixman_image_t* backImage = nullptr;
+  // While a frame is painted: the pixels it may change (device pixels), what cairo's clip
+  // holds. Outside a frame nothing is composited past cairo.
+  void BeginFrame(const std::vector<IRECT>& areas);
+  void EndFrame();
+  bool inFrame = false;
+  pixman_region32_t frameRegion;
+
   // A 1 x 1 surface for measuring text when no back buffer exists.
   cairo_surface_t* scratchSurface = nullptr;
   cairo_t* scratch = nullptr;
@@ -53,6 +63,7 @@ struct DrawingContext
     IRECT box;                          // where it goes, device pixels
     std::vector<IRECT> areas;           // the parts of box that hold pixels, device pixels
     cairo_surface_t* pixels = nullptr;  // at least box's size; reused for the next angle
+    pixman_image_t* image = nullptr;    // the same pixels
     unsigned lastUse = 0;
   };
   // The picture of source (sourceScale pixels a point, turned by angle radians about its
@@ -62,4 +73,11 @@ struct DrawingContext
                                         double angle, float scale, const IRECT& box, const std::vector<IRECT>& areas);
   std::vector<TurnedPicture> turned;
   unsigned turnedUses = 0;
+  // Puts picture over what is on the back buffer within its areas and the frame's, each
+  // pixel once, as cairo would through a clip to both; false when it cannot (outside a
+  // frame), and then nothing is drawn.
+  bool ComposePicture(const TurnedPicture& picture);
+  // Working space of ComposePicture, kept so that a frame allocates nothing.
+  pixman_region32_t pictureRegion;
+  std::vector<pixman_box32_t> pictureBoxes;
 };

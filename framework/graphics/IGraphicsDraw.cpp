@@ -188,6 +188,8 @@ void IGraphics::DrawRotatedBitmap(const IBitmap& bitmap, float destCentreX, floa
   const DrawingContext::TurnedPicture* picture = mCtx->GetTurnedPicture(
     api->GetSurface(), api->GetScale(), destCentreX, destCentreY, rad, GetTotalScale(), box, mTurnedAreas);
   if (!picture) return;
+  const bool plainOver = !pBlend || (pBlend->mMethod == EBlend::Default && pBlend->mWeight >= 1.f);
+  if (plainOver && mCtx->ComposePicture(*picture)) return;
   cairo_t* cr = mCtx->cr;
   cairo_save(cr);
   cairo_identity_matrix(cr);

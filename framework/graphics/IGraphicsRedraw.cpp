@@ -122,6 +122,7 @@ void IGraphics::PaintFrame()
   cairo_identity_matrix(cr);
   for (const IRECT& a : mFrameAreas) cairo_rectangle(cr, a.L, a.T, a.W(), a.H());
   cairo_clip(cr);
+  mCtx->BeginFrame(mFrameAreas);
   bool clear = false;
   for (size_t k = 0; k < mFrameAreas.size(); ++k)
   {
@@ -150,6 +151,7 @@ void IGraphics::PaintFrame()
     if (touched) c->Draw(*this);
   }
   DrawTooltip();
+  mCtx->EndFrame();
   cairo_restore(cr);
   cairo_surface_flush(mCtx->backBuffer);
   PresentAreas(mFrameAreas);
