@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ public:
   APIBitmap& operator=(const APIBitmap&) = delete;
 
   cairo_surface_t* GetSurface() const { return mSurface; }
+  // The same pixels for compositing without cairo; null when the library could not wrap them.
+  pixman_image_t* GetImage() const { return mImage; }
   int PixelWidth() const { return mWidth; }
   int PixelHeight() const { return mHeight; }
   int GetScale() const { return mScale; }
@@ -41,6 +44,7 @@ private:
             std::vector<IRECT> strips, bool opaque);
 
   cairo_surface_t* mSurface;
+  pixman_image_t* mImage;
   int mWidth;
   int mHeight;
   int mScale;

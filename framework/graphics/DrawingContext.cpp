@@ -209,12 +209,14 @@ void DrawingContext::BeginFrame(const std::vector<IRECT>& areas)
     pictureBoxes.push_back({static_cast<int32_t>(a.L), static_cast<int32_t>(a.T), static_cast<int32_t>(a.R),
                             static_cast<int32_t>(a.B)});
   pixman_region32_fini(&frameRegion);
-  inFrame = pixman_region32_init_rects(&frameRegion, pictureBoxes.data(), static_cast<int>(pictureBoxes.size()));
+  inFrame = pixman_region32_init_rects(&frameRegion, pictureBoxes.data(), static_cast<int>(pictureBoxes.size())) &&
+            backImage && pixman_image_set_clip_region32(backImage, &frameRegion);
 }
 
 void DrawingContext::EndFrame()
 {
   if (!inFrame) return;
+  pixman_image_set_clip_region32(backImage, nullptr);
   pixman_region32_fini(&frameRegion);
   pixman_region32_init(&frameRegion);
   inFrame = false;
@@ -235,14 +237,23 @@ bool DrawingContext::ComposePicture(const TurnedPicture& picture)
   if (extents->x2 <= extents->x1 || extents->y2 <= extents->y1) return true;
   cairo_surface_flush(backBuffer);
   // One composite through the region as a clip: the library walks its boxes.
-  pixman_image_set_clip_region32(backImage, &pictureRegion);
+  if (!pixman_image_set_clip_region32(backImage, &pictureRegion)) return false;
   const int offsetX = static_cast<int>(picture.box.L);
   const int offsetY = static_cast<int>(picture.box.T);
   pixman_image_composite32(PIXMAN_OP_OVER, picture.image, nullptr, backImage, extents->x1 - offsetX,
                            extents->y1 - offsetY, 0, 0, extents->x1, extents->y1, extents->x2 - extents->x1,
                            extents->y2 - extents->y1);
-  pixman_image_set_clip_region32(backImage, nullptr);
+  pixman_image_set_clip_region32(backImage, &frameRegion);
   cairo_surface_mark_dirty_rectangle(backBuffer, extents->x1, extents->y1, extents->x2 - extents->x1,
                                      extents->y2 - extents->y1);
+  return true;
+}
+
+bool DrawingContext::ComposeImage(pixman_image_t* source, int srcX, int srcY, int x, int y, int w, int h)
+{
+  if (!inFrame || !source) return false;
+  cairo_surface_flush(backBuffer);
+  pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, backImage, srcX, srcY, 0, 0, x, y, w, h);
+  cairo_surface_mark_dirty_rectangle(backBuffer, x, y, w, h);
   return true;
 }

@@ -77,6 +77,10 @@ struct DrawingContext
   // pixel once, as cairo would through a clip to both; false when it cannot (outside a
   // frame), and then nothing is drawn.
   bool ComposePicture(const TurnedPicture& picture);
+  // Puts the pixels of source from (srcX, srcY) over the back buffer's rectangle at (x, y),
+  // w x h device pixels, within the frame's areas, as cairo would through its clip; false
+  // when it cannot (outside a frame), and then nothing is drawn.
+  bool ComposeImage(pixman_image_t* source, int srcX, int srcY, int x, int y, int w, int h);
   // Working space of ComposePicture, kept so that a frame allocates nothing.
   pixman_region32_t pictureRegion;
   std::vector<pixman_box32_t> pictureBoxes;

@@ -26,6 +26,12 @@ cairo_operator_t OperatorFor(const IBlend* pBlend)
 
 double WeightOf(const IBlend* pBlend) { return pBlend ? static_cast<double>(pBlend->mWeight) : 1.0; }
 
+// Drawn over what is there at full weight: what the back end composes without cairo.
+bool IsPlainOver(const IBlend* pBlend)
+{
+  return !pBlend || (pBlend->mMethod == EBlend::Default && pBlend->mWeight >= 1.f);
+}
+
 void SetSourceColor(cairo_t* cr, const IColor& color, const IBlend* pBlend)
 {
   cairo_set_source_rgba(cr, color.R / 255.0, color.G / 255.0, color.B / 255.0, color.A / 255.0 * WeightOf(pBlend));
@@ -138,6 +144,22 @@ void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame
   if (dest.Empty()) return;
   if (api->IsOpaque()) NoteOpaque(dest, pBlend);
   if (!ShouldPaint(dest.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
+  if (IsPlainOver(pBlend) && s == GetTotalScale())
+  {
+    // One bitmap pixel to one device pixel, on whole pixels: a plain copy through the
+    // frame's clip, without cairo's path and clip handling.
+    const double x = static_cast<double>(dest.L) * s;
+    const double y = static_cast<double>(dest.T) * s;
+    const double r = static_cast<double>(dest.R) * s;
+    const double b = static_cast<double>(dest.B) * s;
+    const double tx = static_cast<double>(bounds.L - srcX) * s;
+    const double ty = static_cast<double>(bounds.T - srcY) * s;
+    auto whole = [](double v) { return v == std::floor(v) && std::fabs(v) < 32767.0; };
+    if (whole(x) && whole(y) && whole(r) && whole(b) && whole(tx) && whole(ty) &&
+        mCtx->ComposeImage(api->GetImage(), static_cast<int>(x - tx), static_cast<int>(y - ty), static_cast<int>(x),
+                           static_cast<int>(y), static_cast<int>(r - x), static_cast<int>(b - y)))
+      return;
+  }
   cairo_t* cr = mCtx->cr;
   cairo_save(cr);
   cairo_rectangle(cr, dest.L, dest.T, dest.W(), dest.H());
@@ -188,8 +210,7 @@ void IGraphics::DrawRotatedBitmap(const IBitmap& bitmap, float destCentreX, floa
   const DrawingContext::TurnedPicture* picture = mCtx->GetTurnedPicture(
     api->GetSurface(), api->GetScale(), destCentreX, destCentreY, rad, GetTotalScale(), box, mTurnedAreas);
   if (!picture) return;
-  const bool plainOver = !pBlend || (pBlend->mMethod == EBlend::Default && pBlend->mWeight >= 1.f);
-  if (plainOver && mCtx->ComposePicture(*picture)) return;
+  if (IsPlainOver(pBlend) && mCtx->ComposePicture(*picture)) return;
   cairo_t* cr = mCtx->cr;
   cairo_save(cr);
   cairo_identity_matrix(cr);
