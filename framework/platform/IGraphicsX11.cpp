@@ -169,9 +169,8 @@ void* IGraphicsX11::PlatformOpenView(void* pParent)
 void IGraphicsX11::PlatformShowView()
 {
   if (!mX->display) return;
-  X11ErrorTrap trap(mX->display);
+  X11ErrorTrap trap(mX->display, X11ErrorTrap::Ending::Flush);
   XMapWindow(mX->display, mX->window);
-  XFlush(mX->display);
 }
 
 void IGraphicsX11::PlatformCloseView()
@@ -231,10 +230,9 @@ void IGraphicsX11::DestroyDrawingSurface()
 void IGraphicsX11::PlatformResize(int widthPx, int heightPx)
 {
   if (!mX->display) return;
-  X11ErrorTrap trap(mX->display);
+  X11ErrorTrap trap(mX->display, X11ErrorTrap::Ending::Flush);
   XResizeWindow(mX->display, mX->window, static_cast<unsigned>(std::max(widthPx, 1)),
                 static_cast<unsigned>(std::max(heightPx, 1)));
-  XFlush(mX->display);
 }
 
 void IGraphicsX11::PresentAreas(const std::vector<IRECT>& areas)
@@ -256,7 +254,7 @@ void IGraphicsX11::HideMouseCursor(bool hide, bool lock)
 {
   IGraphics::HideMouseCursor(hide, lock);
   if (!mX->display) return;
-  X11ErrorTrap trap(mX->display);
+  X11ErrorTrap trap(mX->display, X11ErrorTrap::Ending::Flush);
   if (hide && !mX->cursorHidden)
   {
     XDefineCursor(mX->display, mX->window, mX->invisibleCursor);
@@ -277,19 +275,17 @@ void IGraphicsX11::HideMouseCursor(bool hide, bool lock)
     SetMouseCursor(GetMouseCursor());
   }
   mX->cursorHidden = hide;
-  XFlush(mX->display);
 }
 
 void IGraphicsX11::SetMouseCursor(ECursor cursor)
 {
   IGraphics::SetMouseCursor(cursor);
   if (!mX->display || mX->cursorHidden) return;
-  X11ErrorTrap trap(mX->display);
+  X11ErrorTrap trap(mX->display, X11ErrorTrap::Ending::Flush);
   if (cursor == ECursor::SIZENWSE)
     XDefineCursor(mX->display, mX->window, mX->resizeCursor);
   else
     XUndefineCursor(mX->display, mX->window);
-  XFlush(mX->display);
 }
 
 void IGraphicsX11::ProcessPlatformEvents() { DrainEvents(true); }
@@ -371,7 +367,8 @@ void IGraphicsX11::HandleEvent(void* pEvent)
     }
     case MotionNotify:
     {
-      X11ErrorTrap trap(mX->display);
+      // A drag moves the pointer back at every step: no round trip for that.
+      X11ErrorTrap trap(mX->display, X11ErrorTrap::Ending::Flush);
       // Only the latest position of a burst of moves matters.
       while (XCheckTypedWindowEvent(mX->display, mX->window, MotionNotify, &event)) {}
       const XMotionEvent& e = event.xmotion;

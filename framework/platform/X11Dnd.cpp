@@ -48,7 +48,7 @@ void XdndTarget::SendToSource(Atom type, long l1, long l4)
   reply.xclient.data.l[0] = static_cast<long>(mWindow);
   reply.xclient.data.l[1] = l1;
   reply.xclient.data.l[4] = l4;
-  X11ErrorTrap trap(mDisplay);
+  X11ErrorTrap trap(mDisplay, X11ErrorTrap::Ending::Flush);
   XSendEvent(mDisplay, mSource, False, NoEventMask, &reply);
 }
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "framework/platform/X11ErrorTrap.h"
@@ -34,9 +37,25 @@ int CountHostError(Display*, XErrorEvent*)
 class X11PresenterTest : public testing::Test
 {
 protected:
+  // One connection for the suite. Xvfb may refuse a connection while it still tears down one
+  // another suite has just closed: a refusal is tried again for a while.
+  static void SetUpTestSuite()
+  {
+    for (int attempt = 0; attempt < 40 && !sDisplay; ++attempt)
+    {
+      sDisplay = XOpenDisplay(nullptr);
+      if (!sDisplay && std::getenv("DISPLAY")) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  static void TearDownTestSuite()
+  {
+    if (sDisplay) XCloseDisplay(sDisplay);
+    sDisplay = nullptr;
+  }
+
   void SetUp() override
   {
-    mDisplay = XOpenDisplay(nullptr);
+    mDisplay = sDisplay;
     if (!mDisplay) GTEST_SKIP() << "no X display";
     const int screen = DefaultScreen(mDisplay);
     mVisual = DefaultVisual(mDisplay, screen);
@@ -70,12 +89,9 @@ protected:
   void TearDown() override
   {
     if (!mDisplay) return;
-    {
-      X11ErrorTrap trap(mDisplay);
-      mPresenter.Destroy();
-      if (mWindow) XDestroyWindow(mDisplay, mWindow);
-    }
-    XCloseDisplay(mDisplay);
+    X11ErrorTrap trap(mDisplay);
+    mPresenter.Destroy();
+    if (mWindow) XDestroyWindow(mDisplay, mWindow);
   }
 
   // The window's pixels, read once every request made so far has been handled.
@@ -90,6 +106,7 @@ protected:
     return out;
   }
 
+  static inline Display* sDisplay = nullptr;
   Display* mDisplay = nullptr;
   Visual* mVisual = nullptr;
   int mDepth = 0;
@@ -155,10 +172,8 @@ TEST_F(X11PresenterTest, ErrorsOfAPresentArriveLaterWithoutReachingTheHost)
 {
   sHostErrors = 0;
   const XErrorHandler hostHandler = XSetErrorHandler(&CountHostError);
-  Display* host = XOpenDisplay(nullptr);
-  ASSERT_NE(host, nullptr);
-  XDestroyWindow(host, mWindow);
-  XSync(host, False);
+  XDestroyWindow(mDisplay, mWindow);
+  XSync(mDisplay, False);
   mWindow = 0;
 
   mPresenter.Present({IRECT(0.f, 0.f, 50.f, 50.f), IRECT(100.f, 100.f, 120.f, 110.f)});
@@ -178,5 +193,4 @@ TEST_F(X11PresenterTest, ErrorsOfAPresentArriveLaterWithoutReachingTheHost)
   }
   EXPECT_EQ(sHostErrors, 0);
   EXPECT_EQ(XSetErrorHandler(hostHandler), &CountHostError);
-  XCloseDisplay(host);
 }
