@@ -46,7 +46,7 @@ LoudnessConversion MakeLoudnessConversion(double dbFactor);
 // What the block does with a channel's loudness needle besides publishing it.
 struct LoudnessNeedleUse
 {
-  const PeakHoldEnvelope* redNeedle = nullptr;
+  const PeakHoldSteps* redNeedle = nullptr;
   double offsetGain = 1.0;
   bool ledReadsNeedle = false; // the overload LED lights at needle * offsetGain > ledReference
   double ledReference = 0.0;
@@ -76,13 +76,13 @@ inline double CheapLoudnessNeedle(double mean, const LoudnessConversion& c)
 
 // True when the envelope leaves its value as it is for every target within the margin of
 // `target`: it holds (or idles) above it and its hold does not end on this step.
-inline bool EnvelopeIgnores(const PeakHoldEnvelope& envelope, double target)
+inline bool EnvelopeIgnores(const PeakHoldSteps& envelope, double target)
 {
   if (envelope.state == kEnvelopeReleasing)
     return false;
   if (envelope.state == kEnvelopeHolding && envelope.holdCounter >= envelope.holdSamples)
     return false;
-  return target < envelope.value.load(std::memory_order_relaxed) * (1.0 - kLoudnessDecisionMargin);
+  return target < envelope.value * (1.0 - kLoudnessDecisionMargin);
 }
 
 // True when a needle within the margin of n would take every decision as n does: the rest floor,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "metering/LoudnessNeedle.h"
 #include "metering/MeterCoefficients.h"
@@ -21,7 +22,9 @@ constexpr double kMeasurableBound = 1e30;
 // every window sum, filter and integrator stays finite; the audio itself passes through as it is.
 inline double Measurable(double x)
 {
-  return std::isfinite(x) ? std::clamp(x, -kMeasurableBound, kMeasurableBound) : 0.0;
+  if (std::abs(x) <= kMeasurableBound) [[likely]]
+    return x;
+  return std::isfinite(x) ? std::copysign(kMeasurableBound, x) : 0.0;
 }
 
 double ReferenceGain(const MeterSettings& s)
@@ -57,20 +60,6 @@ bool FeedsBothInputs(int meterMode)
   }
 }
 
-struct BlockConstants
-{
-  double gainLeft;
-  double gainRight;
-  double reference;
-  double overload;
-  bool digitalPeakLed;
-  bool feedsBoth;
-  bool measuring; // false at a sample rate the meter cannot measure
-  double offsetGain[2];
-  LoudnessConversion loudness;
-  LoudnessNeedleUse loudnessUse[2];
-};
-
 // How the block loop measures a channel: the channel types of the meter modes, each with its
 // step inlined and, but for Peak, with the needle following the measurement directly (both
 // ballistics coefficients 0 and no hold make every needle move land on h); any other design
@@ -100,55 +89,137 @@ EChannelKind KindOf(const MeterChannel& ch)
   }
 }
 
+// A channel's moving state during one block as plain values, which the frame loop keeps in
+// registers (stores to the audio buffers would otherwise make every frame reload them): taken
+// from the channel at the block's start, written back with the needle published at its end.
+// Only the parts the channel's kind steps are taken; the generic step works on the channel.
+struct ChannelSteps
+{
+  double needle;    // where the measurement left the needle (the Peak ballistics move on from it)
+  double needleMax;
+  double needleOut; // what the display shows: 0 while the meter rests on silence
+  DelaySteps delayA, delayB;
+  NeedleSteps ballistics; // Peak
+  WindowSteps window;     // RMS, loudness
+  VUIntegrator vu;
+  PPMIntegrator ppm;
+};
+
+template <EChannelKind K>
+ChannelSteps BeginChannelSteps(MeterChannel& ch)
+{
+  ChannelSteps steps{};
+  steps.needle = ch.needle;
+  steps.needleMax = ch.needleMax;
+  steps.needleOut = ch.needleOut.load(std::memory_order_relaxed);
+  if constexpr (K != EChannelKind::kGeneric)
+  {
+    steps.delayA = BeginDelaySteps(ch.delayA);
+    steps.delayB = BeginDelaySteps(ch.delayB);
+  }
+  if constexpr (K == EChannelKind::kPeak)
+    steps.ballistics = BeginNeedleSteps(ch);
+  if constexpr (K == EChannelKind::kRms || K == EChannelKind::kLoudness)
+    steps.window = BeginWindowSteps(ch.squareWindow);
+  if constexpr (K == EChannelKind::kVU)
+    steps.vu = ch.vu;
+  if constexpr (K == EChannelKind::kPPM)
+    steps.ppm = ch.ppm;
+  return steps;
+}
+
+template <EChannelKind K>
+void EndChannelSteps(MeterChannel& ch, const ChannelSteps& steps)
+{
+  if constexpr (K != EChannelKind::kGeneric)
+  {
+    EndDelaySteps(ch.delayA, steps.delayA);
+    EndDelaySteps(ch.delayB, steps.delayB);
+  }
+  if constexpr (K == EChannelKind::kPeak)
+    EndNeedleSteps(ch, steps.ballistics);
+  if constexpr (K == EChannelKind::kRms || K == EChannelKind::kLoudness)
+    EndWindowSteps(ch.squareWindow, steps.window);
+  if constexpr (K == EChannelKind::kVU)
+    ch.vu = steps.vu;
+  if constexpr (K == EChannelKind::kPPM)
+    ch.ppm = steps.ppm;
+  ch.needle = steps.needle;
+  ch.needleMax = steps.needleMax;
+  ch.needleOut.store(steps.needleOut, std::memory_order_relaxed);
+  ch.maxOut.store(steps.needleMax, std::memory_order_relaxed);
+}
+
+struct BlockConstants
+{
+  double gain[2]; // of the left and right side of the layout's routing
+  bool midSide;
+  int processing; // the processing mode the channels measure with
+  double reference;
+  double overload;
+  bool digitalPeakLed;
+  bool feedsBoth;
+  bool measuring; // false at a sample rate the meter cannot measure
+  double silence;
+  double offsetGain[2];
+  LoudnessConversion loudness;
+};
+
 inline double RestingBelowFloor(double h)
 {
   return h < kNeedleFloor ? 0.0 : h;
 }
 
-// ProcessMeterSample for channel c of kind K; returns the published needle.
+// ProcessMeterSample for channel c of kind K, whose red needle is `red`; returns the published
+// needle.
 template <EChannelKind K>
-[[gnu::always_inline]] inline double MeasureChannel(MeterChannel& ch, const BlockConstants& k, int c, int p, double x, double y)
+[[gnu::always_inline]] inline double MeasureChannel(ChannelSteps& steps, MeterChannel& ch, const PeakHoldSteps& red,
+                                                    const BlockConstants& k, int c, double x, double y)
 {
+  const int p = k.processing;
+  double n;
   if constexpr (K == EChannelKind::kGeneric)
   {
     ProcessMeterSample(ch, p, x, y);
-    return ch.needle;
+    n = ch.needle;
   }
   else
   {
-    double a = ReadDelay(ch.delayA, x);
-    double b = ReadDelay(ch.delayB, y);
-    double n;
+    double a = ReadDelay(steps.delayA, x);
+    double b = ReadDelay(steps.delayB, y);
     if constexpr (K == EChannelKind::kPeak)
     {
       SelectSingle(p, a, b);
-      n = MoveNeedle(ch, ch.needle, std::max(std::abs(a), std::abs(b)));
+      n = MoveNeedle(steps.ballistics, steps.needle, std::max(std::abs(a), std::abs(b)));
     }
     else if constexpr (K == EChannelKind::kRms)
     {
       SelectDuplicated(p, a, b);
-      n = RestingBelowFloor(std::sqrt(PushMeanSquare(ch.squareWindow, a, b)));
+      n = RestingBelowFloor(std::sqrt(PushMeanSquare(steps.window, a, b)));
     }
     else if constexpr (K == EChannelKind::kLoudness)
     {
       SelectSingle(p, a, b);
       KWeightPair(ch, a, b);
       SelectSingle(p, a, b);
-      n = RestingBelowFloor(ConvertLoudness(PushMeanSquare(ch.squareWindow, a, b), k.loudness, k.loudnessUse[c]));
+      const LoudnessNeedleUse use{&red, k.offsetGain[c], !k.digitalPeakLed, k.reference};
+      n = RestingBelowFloor(ConvertLoudness(PushMeanSquare(steps.window, a, b), k.loudness, use));
     }
     else if constexpr (K == EChannelKind::kVU)
     {
       SelectDuplicated(p, a, b);
-      n = RestingBelowFloor(StepVU(ch.vu, a, b));
+      n = RestingBelowFloor(StepVU(steps.vu, a, b));
     }
     else
     {
       SelectDuplicated(p, a, b);
-      n = RestingBelowFloor(StepPPM(ch.ppm, a, b));
+      n = RestingBelowFloor(StepPPM(steps.ppm, a, b));
     }
-    PublishNeedle(ch, n);
-    return n;
   }
+  steps.needle = n;
+  steps.needleMax = std::max(steps.needleMax, n);
+  steps.needleOut = n;
+  return n;
 }
 
 inline void ToMidSide(double& l, double& r)
@@ -165,36 +236,75 @@ inline void FromMidSide(double& l, double& r)
   r = right;
 }
 
-inline void ParkChannel(MeterState& state, int c)
+// The meter rests when both samples of the frame, as the channels would measure them, and
+// the values of the first nChannels red needles (redNeedle(c)) are below the threshold t.
+template <class RedNeedle>
+inline bool IsSilentFrame(double l, double r, double t, int nChannels, RedNeedle&& redNeedle)
 {
-  state.mChannelMeters[c].needleOut.store(0.0, std::memory_order_relaxed);
-  state.mRedNeedles[c].value.store(0.0, std::memory_order_relaxed);
-  state.mOverloadLeds[c].value.store(0.0, std::memory_order_relaxed);
-}
-
-// Overload LED of channel c after its channel has published `needle`; `peak` is the level the
-// "Digital peak" mode compares.
-inline void StepOverloadLed(MeterState& state, const BlockConstants& k, int c, double needle, double peak)
-{
-  const bool over = k.digitalPeakLed ? peak > k.overload : needle * k.offsetGain[c] > k.reference;
-  StepPeakHoldEnvelope(state.mOverloadLeds[c], over ? 1.0 : 0.0);
-}
-
-inline void StepRedNeedle(MeterState& state, const BlockConstants& k, int c, double needle)
-{
-  StepPeakHoldEnvelope(state.mRedNeedles[c], std::abs(needle * k.offsetGain[c]));
-}
-
-inline bool IsSilent(const MeterState& state, double l, double r, int nChannels)
-{
-  const double t = state.mSilenceThreshold;
   if (!(std::abs(Measurable(l)) < t && std::abs(Measurable(r)) < t))
     return false;
   for (int c = 0; c < nChannels; ++c)
-    if (!(state.mRedNeedles[c].value.load(std::memory_order_relaxed) < t))
+    if (!(redNeedle(c) < t))
       return false;
   return true;
 }
+
+// The moving state of a block's channels and their red needles and overload LEDs (the first
+// NChannels of each), taken at the block's start and written back at its end.
+template <EChannelKind K, int NChannels>
+struct BlockSteps
+{
+  BlockSteps(MeterState& s) : state(s), idle(s.mIdle)
+  {
+    for (int c = 0; c < NChannels; ++c)
+    {
+      channels[c] = BeginChannelSteps<K>(state.mChannelMeters[c]);
+      redNeedles[c] = BeginPeakHoldSteps(state.mRedNeedles[c]);
+      leds[c] = BeginPeakHoldSteps(state.mOverloadLeds[c]);
+    }
+  }
+
+  void End()
+  {
+    for (int c = 0; c < NChannels; ++c)
+    {
+      EndChannelSteps<K>(state.mChannelMeters[c], channels[c]);
+      EndPeakHoldSteps(state.mRedNeedles[c], redNeedles[c]);
+      EndPeakHoldSteps(state.mOverloadLeds[c], leds[c]);
+    }
+    state.mIdle = idle;
+  }
+
+  bool IsSilent(double l, double r, double t) const
+  {
+    return IsSilentFrame(l, r, t, NChannels, [this](int c) { return redNeedles[c].value; });
+  }
+
+  void Park()
+  {
+    for (int c = 0; c < NChannels; ++c)
+    {
+      channels[c].needleOut = 0.0;
+      redNeedles[c].value = 0.0;
+      leds[c].value = 0.0;
+    }
+  }
+
+  // Overload LED and red needle of channel c after it has shown `needle`; `peak` is the level
+  // the "Digital peak" LED compares.
+  void StepIndicators(const BlockConstants& k, int c, double needle, double peak)
+  {
+    const bool over = k.digitalPeakLed ? peak > k.overload : needle * k.offsetGain[c] > k.reference;
+    StepPeakHold(leds[c], over ? 1.0 : 0.0);
+    StepPeakHold(redNeedles[c], std::abs(needle * k.offsetGain[c]));
+  }
+
+  MeterState& state;
+  ChannelSteps channels[NChannels];
+  PeakHoldSteps redNeedles[NChannels];
+  PeakHoldSteps leds[NChannels];
+  bool idle;
+};
 
 void FollowTransport(MeterState& state, const MeterTransport& transport)
 {
@@ -210,37 +320,43 @@ void FollowTransport(MeterState& state, const MeterTransport& transport)
     state.mTransportWasRunning = 0;
 }
 
-// One frame of the dual layout: l and r in, the output frame out.
-template <EChannelKind K>
-inline void DualFrame(MeterState& state, const MeterSettings& s, const BlockConstants& k, double& l, double& r)
+// One measuring frame of either layout: l and r in, the output frame out. The dual layout
+// measures each side on a channel of its own, the single layout both on one.
+template <EChannelKind K, int NChannels>
+inline void MeasureFrame(BlockSteps<K, NChannels>& b, const BlockConstants& k, double& l, double& r)
 {
-  state.mIdle = IsSilent(state, l, r, 2);
-  if (state.mIdle)
+  b.idle = b.IsSilent(l, r, k.silence);
+  if (b.idle)
   {
-    ParkChannel(state, 0);
-    ParkChannel(state, 1);
-    l *= k.gainLeft;
-    r *= k.gainRight;
+    b.Park();
+    l *= k.gain[0];
+    r *= k.gain[1];
     return;
   }
-  const bool midSide = s.mProcessingMode1 == 1;
-  if (midSide)
+  if (k.midSide)
     ToMidSide(l, r);
-  l *= k.gainLeft;
-  r *= k.gainRight;
+  l *= k.gain[0];
+  r *= k.gain[1];
   if (k.measuring)
   {
     const double ml = Measurable(l), mr = Measurable(r);
-    const double na = MeasureChannel<K>(state.mChannelMeters[0], k, 0, kProcessingStereo, ml, k.feedsBoth ? ml : 0.0);
-    const double nb = MeasureChannel<K>(state.mChannelMeters[1], k, 1, kProcessingStereo, k.feedsBoth ? mr : 0.0, mr);
-    StepOverloadLed(state, k, 0, na, std::abs(ml));
-    StepOverloadLed(state, k, 1, nb, std::abs(mr));
-    StepRedNeedle(state, k, 0, na);
-    StepRedNeedle(state, k, 1, nb);
+    MeterChannel* const meters = b.state.mChannelMeters;
+    if constexpr (NChannels == 2)
+    {
+      const double na = MeasureChannel<K>(b.channels[0], meters[0], b.redNeedles[0], k, 0, ml, k.feedsBoth ? ml : 0.0);
+      const double nb = MeasureChannel<K>(b.channels[1], meters[1], b.redNeedles[1], k, 1, k.feedsBoth ? mr : 0.0, mr);
+      b.StepIndicators(k, 0, na, std::abs(ml));
+      b.StepIndicators(k, 1, nb, std::abs(mr));
+    }
+    else
+    {
+      const double n = MeasureChannel<K>(b.channels[0], meters[0], b.redNeedles[0], k, 0, ml, mr);
+      b.StepIndicators(k, 0, n, std::max(std::abs(ml), std::abs(mr)));
+    }
   }
   else
-    state.mIdle = true;
-  if (midSide)
+    b.idle = true;
+  if (k.midSide)
     FromMidSide(l, r);
 }
 
@@ -254,72 +370,23 @@ inline bool GainsRight(int p)
   return p == kProcessingStereo || p == kProcessingRight || p == kProcessingSide;
 }
 
-// The single layout's one knob sets the gain of whichever inputs the processing mode measures.
-inline void ApplySingleGains(int p, const BlockConstants& k, double& l, double& r)
-{
-  if (GainsLeft(p))
-    l *= k.gainLeft;
-  if (GainsRight(p))
-    r *= k.gainLeft;
-}
-
 inline bool IsSingleMidSide(int p)
 {
   return p == kProcessingMid || p == kProcessingSide;
 }
 
-// One frame of the single layout: l and r in, the output frame out.
-template <EChannelKind K>
-inline void SingleFrame(MeterState& state, const MeterSettings& s, const BlockConstants& k, double& l, double& r)
+// The audio of one frame as MeasureFrame writes it, the measuring state left as it is: the
+// silence test that skips the mid/side round trip reads only the red needles' values and the
+// fixed threshold.
+inline void FrameAudio(const MeterState& state, const BlockConstants& k, int nChannels, double& l, double& r)
 {
-  const int p = s.mProcessingMode;
-  state.mIdle = IsSilent(state, l, r, 1);
-  if (state.mIdle)
-  {
-    ParkChannel(state, 0);
-    ApplySingleGains(p, k, l, r);
-    return;
-  }
-  const bool midSide = IsSingleMidSide(p);
+  const bool midSide = k.midSide && !IsSilentFrame(l, r, k.silence, nChannels, [&state](int c) {
+    return state.mRedNeedles[c].value.load(std::memory_order_relaxed);
+  });
   if (midSide)
     ToMidSide(l, r);
-  ApplySingleGains(p, k, l, r);
-  if (k.measuring)
-  {
-    const double ml = Measurable(l), mr = Measurable(r);
-    const double n = MeasureChannel<K>(state.mChannelMeters[0], k, 0, p, ml, mr);
-    StepOverloadLed(state, k, 0, n, std::max(std::abs(ml), std::abs(mr)));
-    StepRedNeedle(state, k, 0, n);
-  }
-  else
-    state.mIdle = true;
-  if (midSide)
-    FromMidSide(l, r);
-}
-
-// The audio of one frame as DualFrame and SingleFrame write it, the measuring state left as
-// it is: the silence test that skips the mid/side round trip reads only the red needles'
-// values and the fixed threshold.
-inline void DualFrameAudio(const MeterState& state, const MeterSettings& s, const BlockConstants& k, double& l,
-                           double& r)
-{
-  const bool midSide = s.mProcessingMode1 == 1 && !IsSilent(state, l, r, 2);
-  if (midSide)
-    ToMidSide(l, r);
-  l *= k.gainLeft;
-  r *= k.gainRight;
-  if (midSide)
-    FromMidSide(l, r);
-}
-
-inline void SingleFrameAudio(const MeterState& state, const MeterSettings& s, const BlockConstants& k, double& l,
-                             double& r)
-{
-  const int p = s.mProcessingMode;
-  const bool midSide = IsSingleMidSide(p) && !IsSilent(state, l, r, 1);
-  if (midSide)
-    ToMidSide(l, r);
-  ApplySingleGains(p, k, l, r);
+  l *= k.gain[0];
+  r *= k.gain[1];
   if (midSide)
     FromMidSide(l, r);
 }
@@ -329,25 +396,74 @@ void ZeroFrames(double* buffer, int nFrames)
   std::fill_n(buffer, std::max(nFrames, 0), 0.0);
 }
 
-BlockConstants MakeBlockConstants(const MeterSettings& s, bool measuring)
+BlockConstants MakeBlockConstants(const MeterState& state, const MeterSettings& s, bool measuring)
 {
   BlockConstants k;
-  k.gainLeft = GainFromDb(s.mPreGainLeft);
-  k.gainRight = GainFromDb(s.mPreGainRight);
+  const double gainLeft = GainFromDb(s.mPreGainLeft);
+  if (s.mLayout == kMeterLayoutDual)
+  {
+    k.gain[0] = gainLeft;
+    k.gain[1] = GainFromDb(s.mPreGainRight);
+    k.midSide = s.mProcessingMode1 == 1;
+    k.processing = kProcessingStereo;
+  }
+  else
+  {
+    // The single layout's one knob sets the gain of whichever inputs the processing mode
+    // measures; the others pass as they are (times 1, exactly).
+    const int p = s.mProcessingMode;
+    k.gain[0] = GainsLeft(p) ? gainLeft : 1.0;
+    k.gain[1] = GainsRight(p) ? gainLeft : 1.0;
+    k.midSide = IsSingleMidSide(p);
+    k.processing = p;
+  }
   k.reference = ReferenceGain(s);
   k.overload = GainFromDb(s.mOLLedLevel);
   k.digitalPeakLed = s.mOLLedMode == kLedDigitalPeak;
   k.feedsBoth = FeedsBothInputs(s.mMeterMode);
   k.measuring = measuring;
+  k.silence = state.mSilenceThreshold;
+  for (int c = 0; c < 2; ++c)
+    k.offsetGain[c] = state.mChannelMeters[c].offsetGain.load(std::memory_order_relaxed);
+  k.loudness = MakeLoudnessConversion(state.mChannelMeters[0].dbFactor.load(std::memory_order_relaxed));
   return k;
 }
 
-// Routes the block's frames through the layout's frame step (l and r in, the output frame
-// out) and writes the connected outputs; an unknown layout writes nothing. Without a
-// connected input the outputs are silence.
-template <class DualStep, class SingleStep>
-void RunFrames(int layout, double* const* inputs, double* const* outputs, int nFrames, int nInputsConnected,
-               int nOutputsConnected, DualStep&& dualStep, SingleStep&& singleStep)
+// Where a block's frames come from and go to. A mono block (one input or one output) measures
+// the mix of both inputs on both sides, writes it to the first output and silence to a second
+// connected output rather than whatever its buffer held.
+struct BlockRouting
+{
+  const double* inL;
+  const double* inR;
+  double* outL;
+  double* outR;
+  bool stereo;
+};
+
+// Runs `step` on every frame (l and r in, the output frame out) and writes the connected outputs.
+template <class FrameStep>
+void RunFrames(const BlockRouting& io, int nFrames, FrameStep&& step)
+{
+  for (int i = 0; i < nFrames; ++i)
+  {
+    double l = io.inL[i];
+    double r = io.inR[i];
+    if (!io.stereo)
+      l = r = (l + r) * 0.5;
+    step(l, r);
+    if (io.outL)
+      io.outL[i] = l;
+    if (io.outR)
+      io.outR[i] = io.stereo ? r : 0.0;
+  }
+}
+
+// Routes the block through `layoutBlock(routing, nChannels)` for a known layout; without a
+// connected input the outputs are silence, and an unknown layout writes nothing.
+template <class LayoutBlock>
+void RouteBlock(int layout, double* const* inputs, double* const* outputs, int nFrames, int nInputsConnected,
+                int nOutputsConnected, LayoutBlock&& layoutBlock)
 {
   if (nInputsConnected == 0)
   {
@@ -357,32 +473,13 @@ void RunFrames(int layout, double* const* inputs, double* const* outputs, int nF
       ZeroFrames(outputs[1], nFrames);
     return;
   }
-
-  const bool stereo = nInputsConnected != 1 && nOutputsConnected != 1;
-  const double* inL = inputs[0];
-  const double* inR = nInputsConnected >= 2 ? inputs[1] : inputs[0];
-  double* outL = nOutputsConnected > 0 ? outputs[0] : nullptr;
-  // A mono block writes the mix to the first output; a second connected output gets silence
-  // rather than whatever its buffer held.
-  double* outR = nOutputsConnected > 1 ? outputs[1] : nullptr;
-
-  for (int i = 0; i < nFrames; ++i)
-  {
-    double l = inL[i];
-    double r = inR[i];
-    if (!stereo)
-      l = r = (l + r) * 0.5;
-    if (layout == kMeterLayoutDual)
-      dualStep(l, r);
-    else if (layout == kMeterLayoutSingle)
-      singleStep(l, r);
-    else
-      continue;
-    if (outL)
-      outL[i] = l;
-    if (outR)
-      outR[i] = stereo ? r : 0.0;
-  }
+  const BlockRouting io{inputs[0], nInputsConnected >= 2 ? inputs[1] : inputs[0],
+                        nOutputsConnected > 0 ? outputs[0] : nullptr, nOutputsConnected > 1 ? outputs[1] : nullptr,
+                        nInputsConnected != 1 && nOutputsConnected != 1};
+  if (layout == kMeterLayoutDual)
+    layoutBlock(io, std::integral_constant<int, 2>());
+  else if (layout == kMeterLayoutSingle)
+    layoutBlock(io, std::integral_constant<int, 1>());
 }
 
 // The measuring frames of a block whose channels are of kind K.
@@ -390,10 +487,12 @@ template <EChannelKind K>
 void MeasureFrames(MeterState& state, const MeterSettings& s, const BlockConstants& k, double* const* inputs,
                    double* const* outputs, int nFrames, int nInputsConnected, int nOutputsConnected)
 {
-  RunFrames(
-    s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
-    [&](double& l, double& r) { DualFrame<K>(state, s, k, l, r); },
-    [&](double& l, double& r) { SingleFrame<K>(state, s, k, l, r); });
+  RouteBlock(s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
+             [&](const BlockRouting& io, auto nChannels) {
+               BlockSteps<K, decltype(nChannels)::value> b(state);
+               RunFrames(io, nFrames, [&](double& l, double& r) { MeasureFrame(b, k, l, r); });
+               b.End();
+             });
 }
 
 } // namespace
@@ -417,13 +516,7 @@ void ProcessMeterBlock(MeterState& state, const MeterSettings& s, const MeterTra
   if (state.mResetRequested.exchange(false, std::memory_order_acquire))
     ResetMeterMeasurements(state);
 
-  BlockConstants k = MakeBlockConstants(s, IsMeasurableRate(state.mSampleRate));
-  for (int c = 0; c < 2; ++c)
-  {
-    k.offsetGain[c] = state.mChannelMeters[c].offsetGain.load(std::memory_order_relaxed);
-    k.loudnessUse[c] = {&state.mRedNeedles[c], k.offsetGain[c], !k.digitalPeakLed, k.reference};
-  }
-  k.loudness = MakeLoudnessConversion(state.mChannelMeters[0].dbFactor.load(std::memory_order_relaxed));
+  const BlockConstants k = MakeBlockConstants(state, s, IsMeasurableRate(state.mSampleRate));
 
   // Both channels share their design; a dual layout whose channels differ takes the generic step.
   EChannelKind kind = KindOf(state.mChannelMeters[0]);
@@ -444,11 +537,11 @@ void ProcessMeterBlock(MeterState& state, const MeterSettings& s, const MeterTra
 void PassMeterBlockAudio(const MeterState& state, const MeterSettings& s, double* const* inputs,
                          double* const* outputs, int nFrames, int nInputsConnected, int nOutputsConnected)
 {
-  const BlockConstants k = MakeBlockConstants(s, false);
-  RunFrames(
-    s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
-    [&](double& l, double& r) { DualFrameAudio(state, s, k, l, r); },
-    [&](double& l, double& r) { SingleFrameAudio(state, s, k, l, r); });
+  const BlockConstants k = MakeBlockConstants(state, s, false);
+  RouteBlock(s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
+             [&](const BlockRouting& io, auto nChannels) {
+               RunFrames(io, nFrames, [&](double& l, double& r) { FrameAudio(state, k, nChannels, l, r); });
+             });
 }
 
 void PaceDisplayRefresh(MeterState& state, int nFrames)

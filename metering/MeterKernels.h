@@ -10,6 +10,9 @@
 
 // The pieces of a channel's per-sample step, inline so that the generic step (MeterSample.cpp)
 // and the block loops specialised per channel type (MeterBlock.cpp) run them without calls.
+// The steps of delays, windows and needles take either the channel's own records or their
+// ...Steps copies: plain values a block loop keeps in registers, written back at the block's
+// end (the stores to the audio buffers would otherwise make every frame reload them).
 // Audio thread, under the processing lock; nothing here allocates.
 
 // Keeps the K-weighting recursions out of denormal numbers.
@@ -29,7 +32,26 @@ inline constexpr double kNeedleFloor = 1e-30;
 inline constexpr double kTinyWindowValue = 1e-30;
 inline constexpr double kHugeWindowValue = 1e6;
 
-inline double ReadDelay(DelayLine& delay, double x)
+struct DelaySteps
+{
+  double* buffer;
+  int length;
+  int position;
+};
+
+inline DelaySteps BeginDelaySteps(DelayLine& delay)
+{
+  return {delay.buffer.data(), delay.length, delay.position};
+}
+
+inline void EndDelaySteps(DelayLine& delay, const DelaySteps& steps)
+{
+  delay.position = steps.position;
+}
+
+// Delay is a DelayLine or DelaySteps.
+template <class Delay>
+inline double ReadDelay(Delay& delay, double x)
 {
   if (delay.length == 0)
     return x;
@@ -100,9 +122,46 @@ inline int WindowValueClass(double v)
   return v > kHugeWindowValue ? kWindowHuge : v >= kTinyWindowValue ? kWindowOrdinary : kWindowTiny;
 }
 
+struct WindowSteps
+{
+  double* buffer;
+  int length;
+  int position;
+  double sums[kWindowClasses];
+  int counts[kWindowClasses];
+  double mean;
+  int running;
+  int halve;
+};
+
+inline WindowSteps BeginWindowSteps(MeanSquareWindow& w)
+{
+  WindowSteps steps{w.buffer.data(), w.length, w.position, {}, {}, w.mean, w.running, w.halve};
+  for (int k = 0; k < kWindowClasses; ++k)
+  {
+    steps.sums[k] = w.sums[k];
+    steps.counts[k] = w.counts[k];
+  }
+  return steps;
+}
+
+inline void EndWindowSteps(MeanSquareWindow& w, const WindowSteps& steps)
+{
+  w.position = steps.position;
+  for (int k = 0; k < kWindowClasses; ++k)
+  {
+    w.sums[k] = steps.sums[k];
+    w.counts[k] = steps.counts[k];
+  }
+  w.mean = steps.mean;
+  w.running = steps.running;
+}
+
 // Adds v (>= 0) to the sum of its class and takes out the value it overwrites once the window
 // has filled; a class left without values sums to exactly 0, whatever rounding it gathered.
-inline void PushWindowValue(MeanSquareWindow& w, double v)
+// Window is a MeanSquareWindow or WindowSteps.
+template <class Window>
+inline void PushWindowValue(Window& w, double v)
 {
   if (v != 0.0)
   {
@@ -125,13 +184,15 @@ inline void PushWindowValue(MeanSquareWindow& w, double v)
   }
 }
 
-inline double WindowSum(const MeanSquareWindow& w)
+template <class Window>
+inline double WindowSum(const Window& w)
 {
   return (w.sums[kWindowTiny] + w.sums[kWindowOrdinary]) + w.sums[kWindowHuge];
 }
 
 // Feeds x^2 + y^2 (halved when the window says so); the mean of the last `length` values.
-inline double PushMeanSquare(MeanSquareWindow& w, double x, double y)
+template <class Window>
+inline double PushMeanSquare(Window& w, double x, double y)
 {
   double c = x * x + y * y;
   if (w.halve == 1)
@@ -176,9 +237,31 @@ inline double LoudnessNeedle(double mean, double dbFactor)
   return std::exp((kLnToDbPower * std::log(mean) + kLoudnessOffsetDb) / dbFactor);
 }
 
-// Hold and release once the measurement no longer rises; `release` moves the needle.
-template <typename Release>
-inline double HoldOrRelease(MeterChannel& ch, double n, Release release)
+// The needle ballistics of a channel as plain values.
+struct NeedleSteps
+{
+  double attackCoef;
+  double releaseCoef;
+  int holdSamples;
+  int holdCounter;
+  int needleState;
+};
+
+inline NeedleSteps BeginNeedleSteps(const MeterChannel& ch)
+{
+  return {ch.attackCoef, ch.releaseCoef, ch.holdSamples, ch.holdCounter, ch.needleState};
+}
+
+inline void EndNeedleSteps(MeterChannel& ch, const NeedleSteps& steps)
+{
+  ch.holdCounter = steps.holdCounter;
+  ch.needleState = steps.needleState;
+}
+
+// Hold and release once the measurement no longer rises; `release` moves the needle. Needle is
+// a MeterChannel or NeedleSteps.
+template <class Needle, typename Release>
+inline double HoldOrRelease(Needle& ch, double n, Release release)
 {
   switch (ch.needleState)
   {
@@ -209,7 +292,8 @@ inline double HoldOrRelease(MeterChannel& ch, double n, Release release)
 }
 
 // The ballistics of every type but the stepped one.
-inline double MoveNeedle(MeterChannel& ch, double n, double h)
+template <class Needle>
+inline double MoveNeedle(Needle& ch, double n, double h)
 {
   if (h > n)
   {

@@ -35,29 +35,59 @@ void ClearPeakHoldEnvelope(PeakHoldEnvelope& envelope);
 // Values below this snap to 0 so that a released envelope comes to rest.
 inline constexpr double kEnvelopeFloor = 1e-8;
 
-// One sample toward `target`; inline, as the block loop steps four envelopes per frame.
-inline void StepPeakHoldEnvelope(PeakHoldEnvelope& envelope, double target)
+// An envelope's design and moving state as plain values: a loop that steps an envelope many
+// times keeps these in registers and publishes the value once, at its end.
+struct PeakHoldSteps
 {
-  double v = envelope.value.load(std::memory_order_relaxed);
-  if (target > v)
-  {
-    v = (v - target) * envelope.attackCoef + target;
-    envelope.holdCounter = 0;
-    envelope.state = kEnvelopeHolding;
-  }
-  else if (envelope.state == kEnvelopeReleasing)
-    v = (v - target) * envelope.releaseCoef + target;
-  else if (envelope.state == kEnvelopeHolding)
-  {
-    if (envelope.holdCounter >= envelope.holdSamples)
-    {
-      envelope.state = kEnvelopeReleasing;
-      v = (v - target) * envelope.releaseCoef + target;
-    }
-    ++envelope.holdCounter;
-  }
-  if (v < kEnvelopeFloor)
-    v = 0.0;
-  envelope.value.store(v, std::memory_order_relaxed);
+  double attackCoef;
+  double releaseCoef;
+  int holdSamples;
+  int holdCounter;
+  double value;
+  int state;
+};
+
+inline PeakHoldSteps BeginPeakHoldSteps(const PeakHoldEnvelope& envelope)
+{
+  return {envelope.attackCoef, envelope.releaseCoef, envelope.holdSamples, envelope.holdCounter,
+          envelope.value.load(std::memory_order_relaxed), envelope.state};
 }
 
+inline void EndPeakHoldSteps(PeakHoldEnvelope& envelope, const PeakHoldSteps& steps)
+{
+  envelope.holdCounter = steps.holdCounter;
+  envelope.state = steps.state;
+  envelope.value.store(steps.value, std::memory_order_relaxed);
+}
+
+// One sample toward `target`.
+inline void StepPeakHold(PeakHoldSteps& e, double target)
+{
+  double v = e.value;
+  if (target > v)
+  {
+    v = (v - target) * e.attackCoef + target;
+    e.holdCounter = 0;
+    e.state = kEnvelopeHolding;
+  }
+  else if (e.state == kEnvelopeReleasing)
+    v = (v - target) * e.releaseCoef + target;
+  else if (e.state == kEnvelopeHolding)
+  {
+    if (e.holdCounter >= e.holdSamples)
+    {
+      e.state = kEnvelopeReleasing;
+      v = (v - target) * e.releaseCoef + target;
+    }
+    ++e.holdCounter;
+  }
+  e.value = v < kEnvelopeFloor ? 0.0 : v;
+}
+
+// One sample toward `target`, published at once.
+inline void StepPeakHoldEnvelope(PeakHoldEnvelope& envelope, double target)
+{
+  PeakHoldSteps steps = BeginPeakHoldSteps(envelope);
+  StepPeakHold(steps, target);
+  EndPeakHoldSteps(envelope, steps);
+}

@@ -46,7 +46,8 @@ TEST(LoudnessNeedle, AnotherDbFactorTakesTheExactForm)
     held.value.store(1e9);
     held.state = kEnvelopeHolding;
     held.holdSamples = 1000;
-    const LoudnessNeedleUse use{&held, 1.0, false, 0.0};
+    const PeakHoldSteps heldSteps = BeginPeakHoldSteps(held);
+    const LoudnessNeedleUse use{&heldSteps, 1.0, false, 0.0};
     for (double m : {1e-40, 1e-9, 0.25, 3.0, 1e50})
       EXPECT_EQ(ConvertLoudness(m, c, use), LoudnessNeedle(m, dbFactor)) << dbFactor << " " << m;
   }
@@ -126,7 +127,8 @@ TEST(LoudnessNeedle, EveryDecisionNearItsThresholdIsTheExactNeedles)
       const double m = centre * (1.0 + k * 2.2e-16);
       PeakHoldEnvelope red;
       Prepare(red, tc.red);
-      const LoudnessNeedleUse use{&red, kGain, tc.ledReadsNeedle, tc.ledReference};
+      const PeakHoldSteps redSteps = BeginPeakHoldSteps(red);
+      const LoudnessNeedleUse use{&redSteps, kGain, tc.ledReadsNeedle, tc.ledReference};
       const double n = ConvertLoudness(m, c, use), exact = LoudnessNeedle(m, kLnToDbFactor);
       ASSERT_EQ(decide(n), decide(exact)) << "mean " << m;
       cheapTaken += n != exact;
@@ -136,7 +138,8 @@ TEST(LoudnessNeedle, EveryDecisionNearItsThresholdIsTheExactNeedles)
     const double away = centre * (tc.red.value > tc.needle * kGain ? 1.01 : 0.5);
     PeakHoldEnvelope red;
     Prepare(red, tc.red);
-    const LoudnessNeedleUse use{&red, kGain, tc.ledReadsNeedle, tc.ledReference};
+    const PeakHoldSteps redSteps = BeginPeakHoldSteps(red);
+    const LoudnessNeedleUse use{&redSteps, kGain, tc.ledReadsNeedle, tc.ledReference};
     EXPECT_EQ(ConvertLoudness(away, c, use),
               tc.cheapWellAway ? CheapLoudnessNeedle(away, c) : LoudnessNeedle(away, kLnToDbFactor));
     if (tc.cheapWellAway)
