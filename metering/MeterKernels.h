@@ -63,40 +63,86 @@ inline double ReadDelay(Delay& delay, double x)
   return delayed;
 }
 
-// One direct-form-I stage, y0 = b0*x0 + b1*x1 + b2*x2 - a1*y1 - a2*y2 + 1e-25 in this order,
-// on two inputs at once, one per SSE2 lane (so each lane rounds as the scalar formula would).
-// Both stages share their coefficients.
-inline __m128d FilterStagePair(KWeightingStage& sa, KWeightingStage& sb, __m128d x0)
+// One direct-form-I stage on two inputs at once, one per SSE2 lane (a low, b high), as a block
+// loop keeps it: the coefficients, shared by both inputs, broadcast to both lanes, and each
+// state with both inputs' values side by side, so that a step needs no shuffles.
+struct KWeightingStagePair
 {
-  const __m128d x1 = _mm_set_pd(sb.x1, sa.x1), x2 = _mm_set_pd(sb.x2, sa.x2);
-  const __m128d y1 = _mm_set_pd(sb.y1, sa.y1), y2 = _mm_set_pd(sb.y2, sa.y2);
-  __m128d y0 = _mm_mul_pd(_mm_set1_pd(sa.b0), x0);
-  y0 = _mm_add_pd(y0, _mm_mul_pd(_mm_set1_pd(sa.b1), x1));
-  y0 = _mm_add_pd(y0, _mm_mul_pd(_mm_set1_pd(sa.b2), x2));
-  y0 = _mm_sub_pd(y0, _mm_mul_pd(_mm_set1_pd(sa.a1), y1));
-  y0 = _mm_sub_pd(y0, _mm_mul_pd(_mm_set1_pd(sa.a2), y2));
+  __m128d b0, b1, b2, a1, a2;
+  __m128d x1, x2, y1, y2;
+};
+
+// The K-weighting of a channel's two inputs: a through shelfA and highPassA, b through shelfB
+// and highPassB.
+struct KWeightingSteps
+{
+  KWeightingStagePair shelf, highPass;
+};
+
+inline KWeightingStagePair BeginStagePair(const KWeightingStage& sa, const KWeightingStage& sb)
+{
+  return {_mm_set1_pd(sa.b0),         _mm_set1_pd(sa.b1),         _mm_set1_pd(sa.b2),
+          _mm_set1_pd(sa.a1),         _mm_set1_pd(sa.a2),         _mm_set_pd(sb.x1, sa.x1),
+          _mm_set_pd(sb.x2, sa.x2), _mm_set_pd(sb.y1, sa.y1), _mm_set_pd(sb.y2, sa.y2)};
+}
+
+inline void EndStagePair(KWeightingStage& sa, KWeightingStage& sb, const KWeightingStagePair& s)
+{
+  _mm_storel_pd(&sa.x1, s.x1);
+  _mm_storeh_pd(&sb.x1, s.x1);
+  _mm_storel_pd(&sa.x2, s.x2);
+  _mm_storeh_pd(&sb.x2, s.x2);
+  _mm_storel_pd(&sa.y1, s.y1);
+  _mm_storeh_pd(&sb.y1, s.y1);
+  _mm_storel_pd(&sa.y2, s.y2);
+  _mm_storeh_pd(&sb.y2, s.y2);
+}
+
+inline KWeightingSteps BeginKWeightingSteps(const MeterChannel& ch)
+{
+  return {BeginStagePair(ch.shelfA, ch.shelfB), BeginStagePair(ch.highPassA, ch.highPassB)};
+}
+
+inline void EndKWeightingSteps(MeterChannel& ch, const KWeightingSteps& steps)
+{
+  EndStagePair(ch.shelfA, ch.shelfB, steps.shelf);
+  EndStagePair(ch.highPassA, ch.highPassB, steps.highPass);
+}
+
+// y0 = b0*x0 + b1*x1 + b2*x2 - a1*y1 - a2*y2 + 1e-25 in this order, so that each lane rounds as
+// the scalar formula would.
+inline __m128d FilterStagePair(KWeightingStagePair& s, __m128d x0)
+{
+  __m128d y0 = _mm_mul_pd(s.b0, x0);
+  y0 = _mm_add_pd(y0, _mm_mul_pd(s.b1, s.x1));
+  y0 = _mm_add_pd(y0, _mm_mul_pd(s.b2, s.x2));
+  y0 = _mm_sub_pd(y0, _mm_mul_pd(s.a1, s.y1));
+  y0 = _mm_sub_pd(y0, _mm_mul_pd(s.a2, s.y2));
   y0 = _mm_add_pd(y0, _mm_set1_pd(kAntiDenormal));
-  sa.x2 = sa.x1;
-  sb.x2 = sb.x1;
-  _mm_storel_pd(&sa.x1, x0);
-  _mm_storeh_pd(&sb.x1, x0);
-  sa.y2 = sa.y1;
-  sb.y2 = sb.y1;
-  _mm_storel_pd(&sa.y1, y0);
-  _mm_storeh_pd(&sb.y1, y0);
+  s.x2 = s.x1;
+  s.x1 = x0;
+  s.y2 = s.y1;
+  s.y1 = y0;
   return y0;
 }
 
-// K-weighting of both inputs of a channel: a through shelfA and highPassA, b through shelfB and
-// highPassB.
-inline void KWeightPair(MeterChannel& ch, double& a, double& b)
+// K-weighting of both inputs of a channel.
+inline void KWeightPair(KWeightingSteps& steps, double& a, double& b)
 {
   const __m128d guard = _mm_set1_pd(kAntiDenormal);
   __m128d v = _mm_add_pd(_mm_set_pd(b, a), guard);
-  v = _mm_add_pd(FilterStagePair(ch.shelfA, ch.shelfB, v), guard);
-  v = FilterStagePair(ch.highPassA, ch.highPassB, v);
+  v = _mm_add_pd(FilterStagePair(steps.shelf, v), guard);
+  v = FilterStagePair(steps.highPass, v);
   _mm_storel_pd(&a, v);
   _mm_storeh_pd(&b, v);
+}
+
+// The same, one sample, on the channel's own records.
+inline void KWeightPair(MeterChannel& ch, double& a, double& b)
+{
+  KWeightingSteps steps = BeginKWeightingSteps(ch);
+  KWeightPair(steps, a, b);
+  EndKWeightingSteps(ch, steps);
 }
 
 // Form P: a mode that measures one input silences the other.
