@@ -99,8 +99,9 @@ struct ChannelSteps
   double needleMax;
   double needleOut; // what the display shows: 0 while the meter rests on silence
   DelaySteps delayA, delayB;
-  NeedleSteps ballistics; // Peak
-  WindowSteps window;     // RMS, loudness
+  NeedleSteps ballistics;     // Peak
+  WindowSteps window;         // RMS, loudness
+  KWeightingSteps kWeighting; // loudness
   VUIntegrator vu;
   PPMIntegrator ppm;
 };
@@ -121,6 +122,8 @@ ChannelSteps BeginChannelSteps(MeterChannel& ch)
     steps.ballistics = BeginNeedleSteps(ch);
   if constexpr (K == EChannelKind::kRms || K == EChannelKind::kLoudness)
     steps.window = BeginWindowSteps(ch.squareWindow);
+  if constexpr (K == EChannelKind::kLoudness)
+    steps.kWeighting = BeginKWeightingSteps(ch);
   if constexpr (K == EChannelKind::kVU)
     steps.vu = ch.vu;
   if constexpr (K == EChannelKind::kPPM)
@@ -140,6 +143,8 @@ void EndChannelSteps(MeterChannel& ch, const ChannelSteps& steps)
     EndNeedleSteps(ch, steps.ballistics);
   if constexpr (K == EChannelKind::kRms || K == EChannelKind::kLoudness)
     EndWindowSteps(ch.squareWindow, steps.window);
+  if constexpr (K == EChannelKind::kLoudness)
+    EndKWeightingSteps(ch, steps.kWeighting);
   if constexpr (K == EChannelKind::kVU)
     ch.vu = steps.vu;
   if constexpr (K == EChannelKind::kPPM)
@@ -200,7 +205,7 @@ template <EChannelKind K>
     else if constexpr (K == EChannelKind::kLoudness)
     {
       SelectSingle(p, a, b);
-      KWeightPair(ch, a, b);
+      KWeightPair(steps.kWeighting, a, b);
       SelectSingle(p, a, b);
       const LoudnessNeedleUse use{&red, k.offsetGain[c], !k.digitalPeakLed, k.reference};
       n = RestingBelowFloor(ConvertLoudness(PushMeanSquare(steps.window, a, b), k.loudness, use));
