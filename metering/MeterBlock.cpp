@@ -177,11 +177,11 @@ inline double RestingBelowFloor(double h)
 
 // ProcessMeterSample for channel c of kind K, whose red needle is `red`; returns the published
 // needle.
-template <EChannelKind K>
+template <bool Plain, EChannelKind K>
 [[gnu::always_inline]] inline double MeasureChannel(ChannelSteps& steps, MeterChannel& ch, const PeakHoldSteps& red,
                                                     const BlockConstants& k, int c, double x, double y)
 {
-  const int p = k.processing;
+  const int p = Plain ? kProcessingStereo : k.processing;
   double n;
   if constexpr (K == EChannelKind::kGeneric)
   {
@@ -326,8 +326,9 @@ void FollowTransport(MeterState& state, const MeterTransport& transport)
 }
 
 // One measuring frame of either layout: l and r in, the output frame out. The dual layout
-// measures each side on a channel of its own, the single layout both on one.
-template <EChannelKind K, int NChannels>
+// measures each side on a channel of its own, the single layout both on one. Plain: a block
+// known to measure both inputs as they come (stereo, no mid/side round trip).
+template <bool Plain, EChannelKind K, int NChannels>
 inline void MeasureFrame(BlockSteps<K, NChannels>& b, const BlockConstants& k, double& l, double& r)
 {
   b.idle = b.IsSilent(l, r, k.silence);
@@ -338,30 +339,30 @@ inline void MeasureFrame(BlockSteps<K, NChannels>& b, const BlockConstants& k, d
     r *= k.gain[1];
     return;
   }
-  if (k.midSide)
+  if (!Plain && k.midSide)
     ToMidSide(l, r);
   l *= k.gain[0];
   r *= k.gain[1];
-  if (k.measuring)
+  if (Plain || k.measuring)
   {
     const double ml = Measurable(l), mr = Measurable(r);
     MeterChannel* const meters = b.state.mChannelMeters;
     if constexpr (NChannels == 2)
     {
-      const double na = MeasureChannel<K>(b.channels[0], meters[0], b.redNeedles[0], k, 0, ml, k.feedsBoth ? ml : 0.0);
-      const double nb = MeasureChannel<K>(b.channels[1], meters[1], b.redNeedles[1], k, 1, k.feedsBoth ? mr : 0.0, mr);
+      const double na = MeasureChannel<Plain, K>(b.channels[0], meters[0], b.redNeedles[0], k, 0, ml, k.feedsBoth ? ml : 0.0);
+      const double nb = MeasureChannel<Plain, K>(b.channels[1], meters[1], b.redNeedles[1], k, 1, k.feedsBoth ? mr : 0.0, mr);
       b.StepIndicators(k, 0, na, std::abs(ml));
       b.StepIndicators(k, 1, nb, std::abs(mr));
     }
     else
     {
-      const double n = MeasureChannel<K>(b.channels[0], meters[0], b.redNeedles[0], k, 0, ml, mr);
+      const double n = MeasureChannel<Plain, K>(b.channels[0], meters[0], b.redNeedles[0], k, 0, ml, mr);
       b.StepIndicators(k, 0, n, std::max(std::abs(ml), std::abs(mr)));
     }
   }
   else
     b.idle = true;
-  if (k.midSide)
+  if (!Plain && k.midSide)
     FromMidSide(l, r);
 }
 
@@ -446,21 +447,22 @@ struct BlockRouting
   bool stereo;
 };
 
-// Runs `step` on every frame (l and r in, the output frame out) and writes the connected outputs.
-template <class FrameStep>
+// Runs `step` on every frame (l and r in, the output frame out) and writes the connected
+// outputs. Plain: a block known to be stereo with both outputs connected.
+template <bool Plain, class FrameStep>
 void RunFrames(const BlockRouting& io, int nFrames, FrameStep&& step)
 {
   for (int i = 0; i < nFrames; ++i)
   {
     double l = io.inL[i];
     double r = io.inR[i];
-    if (!io.stereo)
+    if (!Plain && !io.stereo)
       l = r = (l + r) * 0.5;
     step(l, r);
-    if (io.outL)
+    if (Plain || io.outL)
       io.outL[i] = l;
-    if (io.outR)
-      io.outR[i] = io.stereo ? r : 0.0;
+    if (Plain || io.outR)
+      io.outR[i] = Plain || io.stereo ? r : 0.0;
   }
 }
 
@@ -495,7 +497,11 @@ void MeasureFrames(MeterState& state, const MeterSettings& s, const BlockConstan
   RouteBlock(s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
              [&](const BlockRouting& io, auto nChannels) {
                BlockSteps<K, decltype(nChannels)::value> b(state);
-               RunFrames(io, nFrames, [&](double& l, double& r) { MeasureFrame(b, k, l, r); });
+               // The usual block chooses a loop without the per-frame tests of its routing.
+               if (io.stereo && io.outL && io.outR && !k.midSide && k.processing == kProcessingStereo && k.measuring)
+                 RunFrames<true>(io, nFrames, [&](double& l, double& r) { MeasureFrame<true>(b, k, l, r); });
+               else
+                 RunFrames<false>(io, nFrames, [&](double& l, double& r) { MeasureFrame<false>(b, k, l, r); });
                b.End();
              });
 }
@@ -545,7 +551,7 @@ void PassMeterBlockAudio(const MeterState& state, const MeterSettings& s, double
   const BlockConstants k = MakeBlockConstants(state, s, false);
   RouteBlock(s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
              [&](const BlockRouting& io, auto nChannels) {
-               RunFrames(io, nFrames, [&](double& l, double& r) { FrameAudio(state, k, nChannels, l, r); });
+               RunFrames<false>(io, nFrames, [&](double& l, double& r) { FrameAudio(state, k, nChannels, l, r); });
              });
 }
 

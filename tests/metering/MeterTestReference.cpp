@@ -93,10 +93,14 @@ TEST(MeterReference, EveryPublishedValueWithinOnePartInATrillionOfTheReferenceSt
     int layout;
     int processing;
     int processing1;
+    int nInputs = 2;
+    int nOutputs = 2;
   };
-  const Routing routings[] = {{kMeterLayoutSingle, 0, 0}, {kMeterLayoutSingle, 1, 0}, {kMeterLayoutSingle, 2, 0},
-                              {kMeterLayoutSingle, 3, 0}, {kMeterLayoutSingle, 4, 0}, {kMeterLayoutDual, 0, 0},
-                              {kMeterLayoutDual, 0, 1}};
+  // The last two are mono blocks: one input, and one output.
+  const Routing routings[] = {{kMeterLayoutSingle, 0, 0},      {kMeterLayoutSingle, 1, 0}, {kMeterLayoutSingle, 2, 0},
+                              {kMeterLayoutSingle, 3, 0},      {kMeterLayoutSingle, 4, 0}, {kMeterLayoutDual, 0, 0},
+                              {kMeterLayoutDual, 0, 1},        {kMeterLayoutSingle, 0, 0, 1, 2},
+                              {kMeterLayoutDual, 0, 0, 2, 1}};
   constexpr int kBlock = 300; // not a divisor of any window, so that block ends fall anywhere
   for (double fs : {44100.0, 48000.0, 96000.0})
   {
@@ -116,7 +120,8 @@ TEST(MeterReference, EveryPublishedValueWithinOnePartInATrillionOfTheReferenceSt
       for (int mode = kMeterPeak; mode <= kMeterPpmEbu; ++mode)
       {
         SCOPED_TRACE(testing::Message() << fs << " Hz, layout " << route.layout << ", processing "
-                                        << route.processing << "/" << route.processing1 << ", mode " << mode);
+                                        << route.processing << "/" << route.processing1 << ", " << route.nInputs
+                                        << " in, " << route.nOutputs << " out, mode " << mode);
         s.mMeterMode = mode;
         s.mDelayMs = 0.0;
         s.mOLLedMode = mode % 2 == 0 ? kLedMeterZero : kLedDigitalPeak;
@@ -145,8 +150,8 @@ TEST(MeterReference, EveryPublishedValueWithinOnePartInATrillionOfTheReferenceSt
           double* in[2] = {const_cast<double*>(p.l.data() + start), const_cast<double*>(p.r.data() + start)};
           double* out[2] = {outL.data(), outR.data()};
           double* refOut[2] = {refL.data(), refR.data()};
-          ProcessMeterBlock(*engine.state, s, {}, in, out, n, 2, 2);
-          meterref::ReferenceProcessMeterBlock(*reference.state, s, {}, in, refOut, n, 2, 2);
+          ProcessMeterBlock(*engine.state, s, {}, in, out, n, route.nInputs, route.nOutputs);
+          meterref::ReferenceProcessMeterBlock(*reference.state, s, {}, in, refOut, n, route.nInputs, route.nOutputs);
           ExpectSameReadings(*engine.state, *reference.state, outL, refL, b);
           ExpectSameReadings(*engine.state, *reference.state, outR, refR, b);
           if (HasFatalFailure())
@@ -271,32 +276,33 @@ TEST(MeterReference, LoudnessPlateausDecideLikeTheReferenceStep)
 }
 
 // The per-sample step alone, for every channel type (also those no meter mode designs) and
-// processing mode, with ballistics, hold and delay.
+// processing mode, with ballistics, delay and a hold or none (the release then starts at once).
 TEST(MeterReference, EveryChannelTypeStepsLikeTheReference)
 {
   const Programme p = MakeProgramme(48000.0);
-  for (int type = kChannelRmsSum; type <= kChannelAverageStepped; ++type)
-    for (int mode = kProcessingStereo; mode <= kProcessingSide; ++mode)
-    {
-      SCOPED_TRACE(testing::Message() << "type " << type << ", processing " << mode);
-      auto engine = std::make_unique<MeterChannel>(), reference = std::make_unique<MeterChannel>();
-      for (MeterChannel* ch : {engine.get(), reference.get()})
+  for (double holdSeconds : {0.05, 0.0})
+    for (int type = kChannelRmsSum; type <= kChannelAverageStepped; ++type)
+      for (int mode = kProcessingStereo; mode <= kProcessingSide; ++mode)
       {
-        ConfigureMeterChannel(*ch, type, 0.3, 0.01, 0.05, 0.3, -3.0, 48000.0, 5.0);
-        ch->riseSteps[0] = 0.5;
-        ch->riseSteps[1] = 0.25;
-        ch->riseSteps[2] = 0.1;
-        ch->riseSteps[3] = 0.05;
-        ch->fallStep = 0.01;
+        SCOPED_TRACE(testing::Message() << "type " << type << ", processing " << mode << ", hold " << holdSeconds);
+        auto engine = std::make_unique<MeterChannel>(), reference = std::make_unique<MeterChannel>();
+        for (MeterChannel* ch : {engine.get(), reference.get()})
+        {
+          ConfigureMeterChannel(*ch, type, 0.3, 0.01, holdSeconds, 0.3, -3.0, 48000.0, 5.0);
+          ch->riseSteps[0] = 0.5;
+          ch->riseSteps[1] = 0.25;
+          ch->riseSteps[2] = 0.1;
+          ch->riseSteps[3] = 0.05;
+          ch->fallStep = 0.01;
+        }
+        for (size_t n = 0; n < p.l.size(); ++n)
+        {
+          ProcessMeterSample(*engine, mode, p.l[n], p.r[n]);
+          meterref::ReferenceProcessMeterSample(*reference, mode, p.l[n], p.r[n]);
+          ASSERT_PRED2(Close, engine->needleOut.load(), reference->needleOut.load()) << "sample " << n;
+          ASSERT_PRED2(Close, engine->maxOut.load(), reference->maxOut.load()) << "sample " << n;
+        }
       }
-      for (size_t n = 0; n < p.l.size(); ++n)
-      {
-        ProcessMeterSample(*engine, mode, p.l[n], p.r[n]);
-        meterref::ReferenceProcessMeterSample(*reference, mode, p.l[n], p.r[n]);
-        ASSERT_PRED2(Close, engine->needleOut.load(), reference->needleOut.load()) << "sample " << n;
-        ASSERT_PRED2(Close, engine->maxOut.load(), reference->maxOut.load()) << "sample " << n;
-      }
-    }
 }
 
 } // namespace
