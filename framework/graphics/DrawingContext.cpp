@@ -191,9 +191,14 @@ const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surf
     cairo_surface_flush(slot->pixels);
     unsigned char* data = cairo_image_surface_get_data(slot->pixels);
     const int stride = cairo_image_surface_get_stride(slot->pixels);
-    for (const IRECT& a : areas)
-      TurnInto(sampling, pixels, data, stride, static_cast<int>(a.L - box.L), static_cast<int>(a.T - box.T),
-               static_cast<int>(a.R - box.L), static_cast<int>(a.B - box.T));
+    // Each pixel once, however much the areas overlap.
+    ok = SetPictureRegion(areas, 0, 0);
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&pictureRegion, &n);
+    slot->region.assign(boxes, boxes + (ok ? n : 0));
+    for (const pixman_box32_t& b : slot->region)
+      TurnInto(sampling, pixels, data, stride, b.x1 - static_cast<int>(box.L), b.y1 - static_cast<int>(box.T),
+               b.x2 - static_cast<int>(box.L), b.y2 - static_cast<int>(box.T));
     cairo_surface_mark_dirty(slot->pixels);
   }
   if (ok) return slot;
@@ -202,15 +207,20 @@ const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surf
   return nullptr;
 }
 
-void DrawingContext::BeginFrame(const std::vector<IRECT>& areas)
+bool DrawingContext::SetPictureRegion(const std::vector<IRECT>& areas, int dx, int dy)
 {
   pictureBoxes.clear();
   for (const IRECT& a : areas)
-    pictureBoxes.push_back({static_cast<int32_t>(a.L), static_cast<int32_t>(a.T), static_cast<int32_t>(a.R),
-                            static_cast<int32_t>(a.B)});
-  pixman_region32_fini(&frameRegion);
-  inFrame = pixman_region32_init_rects(&frameRegion, pictureBoxes.data(), static_cast<int>(pictureBoxes.size())) &&
-            backImage && pixman_image_set_clip_region32(backImage, &frameRegion);
+    pictureBoxes.push_back({static_cast<int32_t>(a.L) - dx, static_cast<int32_t>(a.T) - dy,
+                            static_cast<int32_t>(a.R) - dx, static_cast<int32_t>(a.B) - dy});
+  pixman_region32_fini(&pictureRegion);
+  return pixman_region32_init_rects(&pictureRegion, pictureBoxes.data(), static_cast<int>(pictureBoxes.size()));
+}
+
+void DrawingContext::BeginFrame(const std::vector<IRECT>& areas)
+{
+  inFrame = SetPictureRegion(areas, 0, 0) && pixman_region32_copy(&frameRegion, &pictureRegion) && backImage &&
+            pixman_image_set_clip_region32(backImage, &frameRegion);
 }
 
 void DrawingContext::EndFrame()
@@ -225,12 +235,8 @@ void DrawingContext::EndFrame()
 bool DrawingContext::ComposePicture(const TurnedPicture& picture)
 {
   if (!inFrame || !backImage || !picture.image) return false;
-  pictureBoxes.clear();
-  for (const IRECT& a : picture.areas)
-    pictureBoxes.push_back({static_cast<int32_t>(a.L), static_cast<int32_t>(a.T), static_cast<int32_t>(a.R),
-                            static_cast<int32_t>(a.B)});
   pixman_region32_fini(&pictureRegion);
-  if (!pixman_region32_init_rects(&pictureRegion, pictureBoxes.data(), static_cast<int>(pictureBoxes.size())) ||
+  if (!pixman_region32_init_rects(&pictureRegion, picture.region.data(), static_cast<int>(picture.region.size())) ||
       !pixman_region32_intersect(&pictureRegion, &pictureRegion, &frameRegion))
     return false;
   const pixman_box32_t* extents = pixman_region32_extents(&pictureRegion);

@@ -62,6 +62,7 @@ struct DrawingContext
     float scale = 0.f;
     IRECT box;                          // where it goes, device pixels
     std::vector<IRECT> areas;           // the parts of box that hold pixels, device pixels
+    std::vector<pixman_box32_t> region; // the same parts without overlaps
     cairo_surface_t* pixels = nullptr;  // at least box's size; reused for the next angle
     pixman_image_t* image = nullptr;    // the same pixels
     unsigned lastUse = 0;
@@ -81,7 +82,10 @@ struct DrawingContext
   // w x h device pixels, within the frame's areas, as cairo would through its clip; false
   // when it cannot (outside a frame), and then nothing is drawn.
   bool ComposeImage(pixman_image_t* source, int srcX, int srcY, int x, int y, int w, int h);
-  // Working space of ComposePicture, kept so that a frame allocates nothing.
+  // Working space of the turned pictures and the frame, kept so that a frame allocates
+  // next to nothing.
   pixman_region32_t pictureRegion;
   std::vector<pixman_box32_t> pictureBoxes;
+  // pictureRegion made of areas (device pixels) less (dx, dy); false when out of memory.
+  bool SetPictureRegion(const std::vector<IRECT>& areas, int dx, int dy);
 };

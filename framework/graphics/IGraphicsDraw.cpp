@@ -37,11 +37,19 @@ void SetSourceColor(cairo_t* cr, const IColor& color, const IBlend* pBlend)
   cairo_set_source_rgba(cr, color.R / 255.0, color.G / 255.0, color.B / 255.0, color.A / 255.0 * WeightOf(pBlend));
 }
 
-// Device-pixel box of a point rectangle turned by an angle about a centre.
-IRECT RotatedBox(const IRECT& r, float cx, float cy, double angleRad, float scale)
+// A turn by an angle, its cosine and sine worked out once for the boxes of a picture.
+struct Turn
 {
-  const double c = std::cos(angleRad);
-  const double s = std::sin(angleRad);
+  explicit Turn(double angleRad) : c(std::cos(angleRad)), s(std::sin(angleRad)) {}
+  double c;
+  double s;
+};
+
+// Device-pixel box of a point rectangle turned about a centre.
+IRECT RotatedBox(const IRECT& r, float cx, float cy, const Turn& turn, float scale)
+{
+  const double c = turn.c;
+  const double s = turn.s;
   const float xs[4] = {r.L, r.R, r.R, r.L};
   const float ys[4] = {r.T, r.T, r.B, r.B};
   double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
@@ -187,7 +195,8 @@ void IGraphics::DrawRotatedBitmap(const IBitmap& bitmap, float destCentreX, floa
   const IRECT& content = api->GetContentBox();
   const float halfWidth = std::max(std::abs(content.L / s - 0.5f * w), std::abs(content.R / s - 0.5f * w));
   const IRECT line(destCentreX, destCentreY + content.T / s - 0.5f * h, destCentreX, destCentreY + content.B / s - 0.5f * h);
-  const IRECT limit = RotatedBox(line, destCentreX, destCentreY, rad, GetTotalScale())
+  const Turn turn(rad);
+  const IRECT limit = RotatedBox(line, destCentreX, destCentreY, turn, GetTotalScale())
                         .GetPadded(std::ceil(halfWidth * GetTotalScale()) + 1.f);
   mTurnedAreas.clear();
   IRECT box;
@@ -195,7 +204,7 @@ void IGraphics::DrawRotatedBitmap(const IBitmap& bitmap, float destCentreX, floa
   {
     const IRECT r(strip.L / s - 0.5f * w + destCentreX, strip.T / s - 0.5f * h + destCentreY,
                   strip.R / s - 0.5f * w + destCentreX, strip.B / s - 0.5f * h + destCentreY);
-    const IRECT device = RotatedBox(r, destCentreX, destCentreY, rad, GetTotalScale()).GetPadded(1.f).Intersect(limit);
+    const IRECT device = RotatedBox(r, destCentreX, destCentreY, turn, GetTotalScale()).GetPadded(1.f).Intersect(limit);
     if (device.Area() <= 0.f) continue;
     mTurnedAreas.push_back(device);
     box = box.Union(device);
@@ -314,7 +323,7 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
   {
     IRECT r = bounds;
     MeasureText(text, str, r);
-    area = RotatedBox(r, r.MW(), r.MH(), rad, GetTotalScale());
+    area = RotatedBox(r, r.MW(), r.MH(), Turn(rad), GetTotalScale());
   }
   if (!ShouldPaint(area, pBlend)) return;
   std::string buffer;
