@@ -64,6 +64,7 @@ DrawingContext::~DrawingContext()
     cairo_surface_destroy(t.pixels);
   }
   DestroyBackBuffer();
+  for (const MeasuringFont& m : measuringFonts) cairo_scaled_font_destroy(m.font);
   pixman_region32_fini(&frameRegion);
   pixman_region32_fini(&pictureRegion);
   for (auto& [id, face] : fonts) cairo_font_face_destroy(face);
@@ -117,6 +118,33 @@ cairo_font_face_t* DrawingContext::GetFontFace(const std::string& fontID) const
   if (it == fonts.end()) it = fonts.find(DEFAULT_FONT);
   if (it == fonts.end()) it = fonts.begin();
   return it != fonts.end() ? it->second : nullptr;
+}
+
+cairo_scaled_font_t* DrawingContext::GetMeasuringFont(cairo_font_face_t* face, double size)
+{
+  for (const MeasuringFont& m : measuringFonts)
+    if (m.face == face && m.size == size) return m.font;
+  // Text fitted to a width tries many sizes: the oldest are let go.
+  constexpr size_t kMaxMeasuringFonts = 32;
+  if (measuringFonts.size() >= kMaxMeasuringFonts)
+  {
+    cairo_scaled_font_destroy(measuringFonts.front().font);
+    measuringFonts.erase(measuringFonts.begin());
+  }
+  // The very font cairo makes for the measuring context, with its options.
+  cairo_save(scratch);
+  cairo_set_font_options(scratch, fontOptions);
+  cairo_set_font_face(scratch, face);
+  cairo_set_font_size(scratch, size);
+  cairo_scaled_font_t* font = cairo_scaled_font_reference(cairo_get_scaled_font(scratch));
+  cairo_restore(scratch);
+  if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS)
+  {
+    cairo_scaled_font_destroy(font);
+    return nullptr;
+  }
+  measuringFonts.push_back({face, size, font});
+  return font;
 }
 
 const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surface_t* source, int sourceScale,

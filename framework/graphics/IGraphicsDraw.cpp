@@ -40,7 +40,11 @@ void SetSourceColor(cairo_t* cr, const IColor& color, const IBlend* pBlend)
 // A turn by an angle, its cosine and sine worked out once for the boxes of a picture.
 struct Turn
 {
-  explicit Turn(double angleRad) : c(std::cos(angleRad)), s(std::sin(angleRad)) {}
+  // No turn (most text) costs no cosine and sine; cos 0 and sin 0 are exactly 1 and 0.
+  explicit Turn(double angleRad)
+    : c(angleRad == 0.0 ? 1.0 : std::cos(angleRad)), s(angleRad == 0.0 ? 0.0 : std::sin(angleRad))
+  {
+  }
   double c;
   double s;
 };
@@ -90,14 +94,9 @@ struct TextPlacement
   double baseline; // y of the baseline
 };
 
-TextPlacement PlaceText(cairo_t* cr, cairo_font_face_t* face, const IText& text, const char* str, const IRECT& bounds)
+TextPlacement PlaceExtents(const cairo_font_extents_t& fe, const cairo_text_extents_t& te, const IText& text,
+                           const IRECT& bounds)
 {
-  cairo_set_font_face(cr, face);
-  cairo_set_font_size(cr, text.mSize);
-  cairo_font_extents_t fe;
-  cairo_font_extents(cr, &fe);
-  cairo_text_extents_t te;
-  cairo_text_extents(cr, str, &te);
   const float w = static_cast<float>(te.x_advance);
   const float h = static_cast<float>(fe.ascent + fe.descent);
   float x = bounds.L;
@@ -107,6 +106,17 @@ TextPlacement PlaceText(cairo_t* cr, cairo_font_face_t* face, const IText& text,
   if (text.mVAlign == EVAlign::Middle) y = bounds.MH() - 0.5f * h;
   if (text.mVAlign == EVAlign::Bottom) y = bounds.B - h;
   return {IRECT(x, y, x + w, y + h), y + fe.ascent};
+}
+
+TextPlacement PlaceText(cairo_t* cr, cairo_font_face_t* face, const IText& text, const char* str, const IRECT& bounds)
+{
+  cairo_set_font_face(cr, face);
+  cairo_set_font_size(cr, text.mSize);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, str, &te);
+  return PlaceExtents(fe, te, text, bounds);
 }
 } // namespace
 
@@ -303,11 +313,17 @@ float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) 
     return 0.f;
   }
   std::string buffer;
-  cairo_t* cr = mCtx->scratch;
-  cairo_save(cr);
-  cairo_set_font_options(cr, mCtx->fontOptions);
-  const TextPlacement placed = PlaceText(cr, face, text, ValidUtf8(str, buffer), bounds);
-  cairo_restore(cr);
+  cairo_scaled_font_t* font = mCtx->GetMeasuringFont(face, text.mSize);
+  if (!font)
+  {
+    bounds = IRECT(bounds.L, bounds.T, bounds.L, bounds.T);
+    return 0.f;
+  }
+  cairo_font_extents_t fe;
+  cairo_scaled_font_extents(font, &fe);
+  cairo_text_extents_t te;
+  cairo_scaled_font_text_extents(font, ValidUtf8(str, buffer), &te);
+  const TextPlacement placed = PlaceExtents(fe, te, text, bounds);
   bounds = placed.rect;
   return placed.rect.W();
 }
