@@ -79,6 +79,54 @@ std::optional<VersionCheckOutcome> StartCheck(Quarvel2& plug, VersionCheckWorker
   return failed;
 }
 
+void ShowAboutIfRequested(Quarvel2& plug, IGraphics* ui)
+{
+  if (plug.mAboutRequested.exchange(false, std::memory_order_acquire) && ui)
+    ui->ShowMessageBox(ComposeAboutText(AboutInputsFromPlug(plug)).c_str(), kAboutTitle, kMB_OK);
+}
+
+// The automatic check, the about box and the manual check, in this order. An instance with
+// no check running and none to start makes no entry: such a tick allocates nothing.
+void RunVersionChecks(Quarvel2& plug, IGraphics* ui, UpdateCheckFlags& flags, VersionCheckFunc check)
+{
+  auto& pending = PendingChecks();
+  auto found = pending.find(&plug);
+  // Set before the check, so that no later tick of any instance repeats it, whatever the
+  // result.
+  const bool startAutomatic = plug.mOnlineUpdateCheck.load(std::memory_order_relaxed) > 0 &&
+                              !flags.checkDone.exchange(true, std::memory_order_acq_rel);
+  if (found == pending.end() && !startAutomatic && !plug.mUpdateCheckRequested.load(std::memory_order_acquire))
+  {
+    ShowAboutIfRequested(plug, ui);
+    return;
+  }
+  InstanceChecks& checks = found != pending.end() ? found->second : pending[&plug];
+
+  std::optional<VersionCheckOutcome> automatic = checks.automatic.TakeOutcome();
+  if (startAutomatic)
+    automatic = StartCheck(plug, checks.automatic, check);
+  if (automatic)
+  {
+    StoreOutcome(plug, *automatic);
+    flags.updateAvailable.store(automatic->code == kUpdateAvailable, std::memory_order_relaxed);
+  }
+
+  ShowAboutIfRequested(plug, ui);
+
+  std::optional<VersionCheckOutcome> manual = checks.manual.TakeOutcome();
+  if (!manual && !checks.manual.Running() && plug.mUpdateCheckRequested.exchange(false, std::memory_order_acquire))
+    manual = StartCheck(plug, checks.manual, check);
+  if (manual)
+  {
+    StoreOutcome(plug, *manual);
+    flags.updateAvailable.store(manual->code == kUpdateAvailable, std::memory_order_relaxed);
+    if (ui)
+      ui->ShowMessageBox(UpdateCheckMessage(manual->code), kUpdateCheckTitle, kMB_OK);
+  }
+  if (!checks.automatic.Running() && !checks.manual.Running())
+    pending.erase(&plug);
+}
+
 } // namespace
 
 UpdateCheckFlags& ProcessUpdateCheckFlags()
@@ -96,37 +144,7 @@ void RunEditorIdle(Quarvel2& plug, UpdateCheckFlags& flags, VersionCheckFunc che
   IGraphics* ui = plug.GetUI();
   ResizeIfPending(plug, ui);
 
-  auto& pending = PendingChecks();
-  auto found = pending.find(&plug);
-  InstanceChecks& checks = found != pending.end() ? found->second : pending[&plug];
-
-  std::optional<VersionCheckOutcome> automatic = checks.automatic.TakeOutcome();
-  // Set before the check, so that no later tick of any instance repeats it, whatever the
-  // result.
-  if (plug.mOnlineUpdateCheck.load(std::memory_order_relaxed) > 0 &&
-      !flags.checkDone.exchange(true, std::memory_order_acq_rel))
-    automatic = StartCheck(plug, checks.automatic, check);
-  if (automatic)
-  {
-    StoreOutcome(plug, *automatic);
-    flags.updateAvailable.store(automatic->code == kUpdateAvailable, std::memory_order_relaxed);
-  }
-
-  if (plug.mAboutRequested.exchange(false, std::memory_order_acquire) && ui)
-    ui->ShowMessageBox(ComposeAboutText(AboutInputsFromPlug(plug)).c_str(), kAboutTitle, kMB_OK);
-
-  std::optional<VersionCheckOutcome> manual = checks.manual.TakeOutcome();
-  if (!manual && !checks.manual.Running() && plug.mUpdateCheckRequested.exchange(false, std::memory_order_acquire))
-    manual = StartCheck(plug, checks.manual, check);
-  if (manual)
-  {
-    StoreOutcome(plug, *manual);
-    flags.updateAvailable.store(manual->code == kUpdateAvailable, std::memory_order_relaxed);
-    if (ui)
-      ui->ShowMessageBox(UpdateCheckMessage(manual->code), kUpdateCheckTitle, kMB_OK);
-  }
-  if (!checks.automatic.Running() && !checks.manual.Running())
-    pending.erase(&plug);
+  RunVersionChecks(plug, ui, flags, check);
 
   UpdateIcon(plug, ui, flags);
 
