@@ -300,7 +300,10 @@ struct BlockSteps
   void StepIndicators(const BlockConstants& k, int c, double needle, double peak)
   {
     const bool over = k.digitalPeakLed ? peak > k.overload : needle * k.offsetGain[c] > k.reference;
-    StepPeakHold(leds[c], over ? 1.0 : 0.0);
+    const double led = over ? 1.0 : 0.0;
+    // An LED already at its target (0 or 1) and not holding would step to exactly where it is.
+    if (led != leds[c].value || leds[c].state == kEnvelopeHolding)
+      StepPeakHold(leds[c], led);
     StepPeakHold(redNeedles[c], std::abs(needle * k.offsetGain[c]));
   }
 

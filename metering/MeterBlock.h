@@ -14,15 +14,16 @@ struct MeterTransport
 
 // Measures the block and writes the gained signal to the outputs. `inputs` and `outputs`
 // hold at least two channel pointers each (the second may be unused), every one to
-// `nFrames` samples; inputs and outputs may be the same buffers.
+// `nFrames` samples; inputs and outputs may be the same buffers. What the display reads
+// (needles, maxima, red needles, overload LEDs) is published once, at the block's end.
 void ProcessMeterBlock(MeterState& state, const MeterSettings& settings, const MeterTransport& transport,
                        double* const* inputs, double* const* outputs, int nFrames, int nInputsConnected,
                        int nOutputsConnected);
 
 // Writes the outputs exactly as ProcessMeterBlock would and measures nothing: the audio of a
 // block whose metering is skipped because the measuring state is being reconfigured. Reads
-// only the red needles' values and the silence threshold (fixed at construction), so it
-// needs no lock.
+// only values the display reads too (atomics) and the silence threshold (fixed at
+// construction), so it needs no lock.
 void PassMeterBlockAudio(const MeterState& state, const MeterSettings& settings, double* const* inputs,
                          double* const* outputs, int nFrames, int nInputsConnected, int nOutputsConnected);
 

@@ -337,21 +337,17 @@ inline double HoldOrRelease(Needle& ch, double n, Release release)
   return n;
 }
 
-// The ballistics of every type but the stepped one: the attack and HoldOrRelease's states as
-// selections rather than branches, which the rises and falls of audio would mispredict. From
-// state 0 the hold starts as from state 1 with a counter of 0.
+// The ballistics of every type but the stepped one.
 template <class Needle>
 inline double MoveNeedle(Needle& ch, double n, double h)
 {
-  const double attacked = (n - h) * ch.attackCoef + h;
-  const double released = (n - h) * ch.releaseCoef + h;
-  const bool rises = h > n;
-  const bool holds = ch.needleState != 2;
-  const int held = ch.needleState == 0 ? 0 : ch.holdCounter;
-  const bool release = !holds || held >= ch.holdSamples;
-  ch.holdCounter = rises || !holds ? ch.holdCounter : held + 1;
-  ch.needleState = rises ? 0 : release ? 2 : 1;
-  n = rises ? attacked : release ? released : n;
+  if (h > n)
+  {
+    n = (n - h) * ch.attackCoef + h;
+    ch.needleState = 0;
+  }
+  else
+    n = HoldOrRelease(ch, n, [&](double v) { return (v - h) * ch.releaseCoef + h; });
   return n < kNeedleFloor ? 0.0 : n;
 }
 
