@@ -28,11 +28,36 @@ ReadoutText TextOf(const char* literal)
   return text;
 }
 
+// A value on the 0.1 grid, as every rounded readout is, written from its count of tenths
+// with integer digits: the text the general formatting gives, at a fraction of its cost on
+// each idle tick. False for any other value.
+bool TenthsText(double value, char* first, char* last)
+{
+  const double tenths = std::nearbyint(value * 10.0);
+  if (!(std::fabs(tenths) < 1e9) || tenths / 10.0 != value)
+    return false;
+  long long n = static_cast<long long>(tenths);
+  if (std::signbit(value))
+  {
+    *first++ = '-';
+    n = -n;
+  }
+  const std::to_chars_result r = std::to_chars(first, last, n / 10);
+  if (r.ec != std::errc() || last - r.ptr < 3)
+    return false;
+  r.ptr[0] = '.';
+  r.ptr[1] = static_cast<char>('0' + n % 10);
+  r.ptr[2] = '\0';
+  return true;
+}
+
 // One decimal, independent of the C locale.
 ReadoutText TextOf(double value)
 {
   ReadoutText text;
   char* last = text.chars.data() + text.chars.size() - 1;
+  if (TenthsText(value, text.chars.data(), last))
+    return text;
   const std::to_chars_result r = std::to_chars(text.chars.data(), last, value, std::chars_format::fixed, 1);
   *(r.ec == std::errc() ? r.ptr : text.chars.data()) = '\0';
   return text;

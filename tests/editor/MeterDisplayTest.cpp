@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -143,6 +144,23 @@ TEST(MeterDisplayReadout, TextsByMode)
 {
   for (const TextCase& c : kTextCases)
     EXPECT_STREQ(FormatReadout(c.mode, c.v).c_str(), c.text) << "mode " << c.mode << " value " << c.v;
+}
+
+// Rounded readouts take a shorter way to their text than other values; both read as printf
+// writes them, on the grid of tenths and between its points.
+TEST(MeterDisplayReadout, TextsOfEveryTenthAndBetweenReadAsPrintfWritesThem)
+{
+  ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  for (int tenths = -1439; tenths <= 3000; ++tenths)
+    for (const double offset : {0.0, 0.03, 0.05, -0.049})
+    {
+      const double v = tenths / 10.0 + offset;
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%.1f", v);
+      ASSERT_STREQ(FormatReadout(kMeterVU, v).c_str(), expected) << v;
+    }
+  EXPECT_STREQ(FormatReadout(kMeterVU, -0.0).c_str(), "-0.0");
+  EXPECT_STREQ(FormatReadout(kMeterEbuShortTerm, 1e12).c_str(), "1000000000000.0");
 }
 
 // A host may run with a decimal comma in its C locale; the readouts keep the point.
