@@ -190,8 +190,8 @@ template <bool Plain, EChannelKind K>
   }
   else
   {
-    double a = ReadDelay(steps.delayA, x);
-    double b = ReadDelay(steps.delayB, y);
+    double a = Plain ? x : ReadDelay(steps.delayA, x);
+    double b = Plain ? y : ReadDelay(steps.delayB, y);
     if constexpr (K == EChannelKind::kPeak)
     {
       SelectSingle(p, a, b);
@@ -285,6 +285,14 @@ struct BlockSteps
     return IsSilentFrame(l, r, t, NChannels, [this](int c) { return redNeedles[c].value; });
   }
 
+  bool Delays() const
+  {
+    for (int c = 0; c < NChannels; ++c)
+      if (channels[c].delayA.length != 0 || channels[c].delayB.length != 0)
+        return true;
+    return false;
+  }
+
   void Park()
   {
     for (int c = 0; c < NChannels; ++c)
@@ -330,7 +338,7 @@ void FollowTransport(MeterState& state, const MeterTransport& transport)
 
 // One measuring frame of either layout: l and r in, the output frame out. The dual layout
 // measures each side on a channel of its own, the single layout both on one. Plain: a block
-// known to measure both inputs as they come (stereo, no mid/side round trip).
+// known to measure both inputs as they come (stereo, no mid/side round trip, no delay).
 template <bool Plain, EChannelKind K, int NChannels>
 inline void MeasureFrame(BlockSteps<K, NChannels>& b, const BlockConstants& k, double& l, double& r)
 {
@@ -501,7 +509,8 @@ void MeasureFrames(MeterState& state, const MeterSettings& s, const BlockConstan
              [&](const BlockRouting& io, auto nChannels) {
                BlockSteps<K, decltype(nChannels)::value> b(state);
                // The usual block chooses a loop without the per-frame tests of its routing.
-               if (io.stereo && io.outL && io.outR && !k.midSide && k.processing == kProcessingStereo && k.measuring)
+               if (io.stereo && io.outL && io.outR && !k.midSide && k.processing == kProcessingStereo && k.measuring &&
+                   !b.Delays())
                  RunFrames<true>(io, nFrames, [&](double& l, double& r) { MeasureFrame<true>(b, k, l, r); });
                else
                  RunFrames<false>(io, nFrames, [&](double& l, double& r) { MeasureFrame<false>(b, k, l, r); });
