@@ -105,6 +105,9 @@ void BM_SilentMeterRefresh(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MeterRefresh)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+// The refreshes of two whole sweeps: the same frames for every build, so that the times (and
+// the instruction counts under callgrind) compare.
+constexpr int kSweepRefreshes = 400;
+BENCHMARK(BM_MeterRefresh)->Arg(1)->Arg(2)->Iterations(kSweepRefreshes)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SilentMeterRefresh)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

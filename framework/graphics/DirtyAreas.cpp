@@ -4,16 +4,27 @@
 
 namespace
 {
-// One pass: each area joins the first kept one it fits with; true when any joined.
+// One pass: each area joins the latest kept one it fits with; true when any joined. Areas
+// come in drawing order (a needle's strips tip to hub, then the next control's), so the
+// latest kept one is the likeliest fit and most areas find it at the first try.
+bool Fits(const IRECT& kept, const IRECT& a, float slack)
+{
+  // Apart (not even touching), two rectangles' common box holds both and the gap between
+  // them: more than the two together. Most pairs of a frame are apart, and this answers
+  // them without the areas.
+  if (slack == 0.f && (a.L > kept.R || kept.L > a.R || a.T > kept.B || kept.T > a.B)) return false;
+  return kept.Union(a).Area() <= kept.Area() + a.Area() + slack;
+}
+
 bool FoldOnce(std::vector<IRECT>& areas, std::vector<IRECT>& kept, float slack)
 {
   kept.clear();
   bool joined = false;
   for (const IRECT& a : areas)
   {
-    auto fits = [&](const IRECT& k) { return k.Union(a).Area() <= k.Area() + a.Area() + slack; };
-    auto it = std::find_if(kept.begin(), kept.end(), fits);
-    if (it == kept.end())
+    auto fits = [&](const IRECT& k) { return Fits(k, a, slack); };
+    auto it = std::find_if(kept.rbegin(), kept.rend(), fits);
+    if (it == kept.rend())
     {
       kept.push_back(a);
       continue;
@@ -43,4 +54,18 @@ void MergeDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, siz
 void JoinDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, float slack)
 {
   while (FoldOnce(areas, scratch, slack)) {}
+}
+
+void JoinNeighbourAreas(std::vector<IRECT>& areas)
+{
+  size_t kept = 0;
+  for (const IRECT& a : areas)
+  {
+    if (a.Area() <= 0.f) continue;
+    if (kept > 0 && Fits(areas[kept - 1], a, 0.f))
+      areas[kept - 1] = areas[kept - 1].Union(a);
+    else
+      areas[kept++] = a;
+  }
+  areas.resize(kept);
 }

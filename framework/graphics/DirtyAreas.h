@@ -15,3 +15,8 @@ void MergeDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, siz
 // Joins two areas into their common box while that box holds at most `slack` pixels more than
 // the two together, until no two do.
 void JoinDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, float slack);
+
+// Joins each area into the one kept before it while their common box is no larger than the
+// two together, in one pass, and drops areas without pixels: the overlapping strips of one
+// drawing (a turned needle) become a few rectangles at a cost linear in their number.
+void JoinNeighbourAreas(std::vector<IRECT>& areas);

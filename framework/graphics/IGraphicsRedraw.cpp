@@ -56,12 +56,13 @@ void IGraphics::MeasurePaintedAreas(IControl& control)
     mMeasuring = false;
   }
   const IRECT window(0.f, 0.f, static_cast<float>(WindowWidthPx()), static_cast<float>(WindowHeightPx()));
+  for (IRECT& a : mMeasuredAreas) a = a.Intersect(window);
+  // A needle's strips overlap along its length: joined where that adds no empty space, the
+  // frame's merge and the tests of what each control touches see a few rectangles per
+  // control instead of dozens.
+  JoinNeighbourAreas(mMeasuredAreas);
   IRECT bounds;
-  for (IRECT& a : mMeasuredAreas)
-  {
-    a = a.Intersect(window);
-    bounds = bounds.Union(a);
-  }
+  for (const IRECT& a : mMeasuredAreas) bounds = bounds.Union(a);
   // The swap hands the control's old list back as the next measurement's space.
   control.mPaintedAreas.swap(mMeasuredAreas);
   control.mPaintedBounds = bounds;

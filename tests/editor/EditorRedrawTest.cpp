@@ -4,6 +4,7 @@
 // same picture as a full repaint, in every theme at scale 1 and 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -192,6 +193,56 @@ TEST(EditorRedraw, AFrameWithNoChangedValueDrawsAndPresentsNothing)
   // A tone changes values again: drawn and presented.
   e.Play(0.5, 4);
   EXPECT_GT(g.GetPresentCount(), presents);
+}
+
+namespace
+{
+// Pixels of the editor that differ from a full repaint of it.
+size_t DifferingFromFullRepaint(IGraphicsHeadless& g)
+{
+  g.Draw();
+  const std::vector<uint32_t> partial = g.GetPixels();
+  g.SetAllControlsDirty();
+  g.InvalidateArea(g.GetBounds());
+  g.Draw();
+  const std::vector<uint32_t> full = g.GetPixels();
+  if (partial.empty() || partial.size() != full.size()) return std::max<size_t>(full.size(), 1);
+  size_t differing = 0;
+  for (size_t i = 0; i < full.size(); ++i) differing += partial[i] != full[i] ? 1 : 0;
+  return differing;
+}
+} // namespace
+
+// What lies under the needles changes while they move: faces and scales swapped by the mode,
+// a whole theme, the red needles hidden and shown, the layout. Nothing of the old picture may
+// stay behind the needles' new places.
+TEST(EditorRedraw, ControlsUnderMovingNeedlesChangingLeaveTheSamePictureAsAFullRepaint)
+{
+  const struct
+  {
+    const char* name;
+    int param;
+    double value;
+  } changes[] = {
+    {"PPM faces", kMeterMode, kModePPMBBC},
+    {"EBU PPM faces", kMeterMode, kModePPMEBU},
+    {"another theme", kTheme, 2},
+    {"red needles hidden", kRedNeedleMode, 0},
+    {"single layout", kGuiLayout, kLayoutSingle},
+  };
+  for (const double scale : {1.0, 2.0})
+  {
+    for (const auto& change : changes)
+    {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", " << change.name);
+      LiveEditor e(0, scale);
+      e.Play(0.3, 6);
+      e.Set(change.param, change.value);
+      e.Play(0.9, 3);
+      e.Play(0.05, 3);
+      EXPECT_EQ(DifferingFromFullRepaint(*e.g), 0u);
+    }
+  }
 }
 
 TEST(EditorRedraw, PartialRedrawsLeaveTheSamePictureAsAFullRepaint)

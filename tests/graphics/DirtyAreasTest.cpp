@@ -51,3 +51,31 @@ TEST(MergeDirtyAreas, CoversEveryAreaWithAtMostTheAllowedNumberOfRectangles)
       if (r.Area() > 0.f) EXPECT_TRUE(Covered(r, areas));
   }
 }
+
+TEST(JoinNeighbourAreas, JoinsOverlappingNeighboursWithoutAddingEmptySpace)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<IRECT> in;
+    std::vector<IRECT> expected;
+  } cases[] = {
+    {"nothing", {}, {}},
+    {"areas without pixels are dropped", {IRECT(5, 5, 5, 9), IRECT(0, 0, 4, 4), IRECT(3, 3, 1, 1)},
+     {IRECT(0, 0, 4, 4)}},
+    {"strips of an upright needle become one",
+     {IRECT(10, 0, 14, 10), IRECT(10, 8, 14, 18), IRECT(10, 16, 14, 26)}, {IRECT(10, 0, 14, 26)}},
+    {"strips of a slanted needle stay apart",
+     {IRECT(0, 0, 10, 10), IRECT(8, 8, 18, 18), IRECT(16, 16, 26, 26)},
+     {IRECT(0, 0, 10, 10), IRECT(8, 8, 18, 18), IRECT(16, 16, 26, 26)}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::vector<IRECT> areas = c.in;
+    JoinNeighbourAreas(areas);
+    EXPECT_EQ(areas, c.expected);
+    for (const IRECT& r : c.in)
+      if (r.Area() > 0.f) EXPECT_TRUE(Covered(r, areas));
+  }
+}
