@@ -1,5 +1,6 @@
 #include "framework/graphics/BilinearTurn.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -139,7 +140,7 @@ class Source
 public:
   explicit Source(const SourcePixels& s)
     : mData(s.data), mWidth(s.width), mHeight(s.height), mStride(s.stride), mAlpha(s.opaque ? 0xff000000u : 0u),
-      mAlphaPair(_mm_set1_epi32(static_cast<int>(mAlpha)))
+      mAlphaPair(_mm_set1_epi32(static_cast<int>(mAlpha))), mReachFirst(s.reachFirst), mReachLast(s.reachLast)
   {
   }
   // Bilinear sample at a 16.16 point (pixel centres at half-integers); transparent outside
@@ -150,6 +151,12 @@ public:
     const int64_t sy = vy - 0x8000;
     const int ix = static_cast<int>(sx >> 16);
     const int iy = static_cast<int>(sy >> 16);
+    if (mReachFirst)
+    {
+      // All four pixels known to be zero: what the weighing below would return.
+      const unsigned row = static_cast<unsigned>(iy + 1);
+      if (row > static_cast<unsigned>(mHeight) || ix < mReachFirst[row] || ix > mReachLast[row]) return 0;
+    }
     __m128i top;
     __m128i bottom;
     if (static_cast<unsigned>(ix) < static_cast<unsigned>(mWidth - 1) &&
@@ -195,6 +202,8 @@ private:
   int mStride;
   uint32_t mAlpha;
   __m128i mAlphaPair;
+  const int* mReachFirst;
+  const int* mReachLast;
 };
 } // namespace
 
@@ -284,5 +293,44 @@ void TurnInto(const TurnSampling& sampling, const SourcePixels& source, uint8_t*
         std::memcpy(out, &p, 4);
       }
     }
+  }
+}
+
+void SampleReach(const SourcePixels& source, std::vector<int>& first, std::vector<int>& last)
+{
+  const int w = source.width;
+  const int h = source.height;
+  // Columns of each row whose pixel is not zero (as the sampling reads it): [lo, hi], empty
+  // when hi < lo.
+  std::vector<int> lo(static_cast<size_t>(h), w);
+  std::vector<int> hi(static_cast<size_t>(h), -1);
+  const uint32_t alpha = source.opaque ? 0xff000000u : 0u;
+  for (int y = 0; y < h; ++y)
+  {
+    const uint8_t* row = source.data + static_cast<ptrdiff_t>(y) * source.stride;
+    for (int x = 0; x < w; ++x)
+    {
+      uint32_t p;
+      std::memcpy(&p, row + static_cast<ptrdiff_t>(x) * 4, 4);
+      if ((p | alpha) == 0) continue;
+      lo[static_cast<size_t>(y)] = std::min(lo[static_cast<size_t>(y)], x);
+      hi[static_cast<size_t>(y)] = x;
+    }
+  }
+  // A sample with top row y and left column x reads rows y, y + 1 and columns x, x + 1.
+  first.assign(static_cast<size_t>(h) + 1, 0);
+  last.assign(static_cast<size_t>(h) + 1, -1);
+  for (int y = -1; y < h; ++y)
+  {
+    int l = w;
+    int r = -1;
+    for (const int row : {y, y + 1})
+    {
+      if (row < 0 || row >= h) continue;
+      l = std::min(l, lo[static_cast<size_t>(row)]);
+      r = std::max(r, hi[static_cast<size_t>(row)]);
+    }
+    first[static_cast<size_t>(y + 1)] = l - 1;
+    last[static_cast<size_t>(y + 1)] = r;
   }
 }

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <vector>
 
 // Sampling of a transformed image surface, worked out to the same fixed-point numbers and
 // the same rounding as cairo's image back end paints a surface pattern (bilinear filter,
@@ -32,7 +33,16 @@ struct SourcePixels
   int height = 0;
   int stride = 0;
   bool opaque = false;
+  // Optional, from SampleReach: for a sample whose top row is y (-1 to height - 1), entry
+  // y + 1 holds the first and last left column whose two-by-two pixels are not all zero. A
+  // sample outside is known to be transparent without reading the pixels (most samples of a
+  // turned needle's strips).
+  const int* reachFirst = nullptr;
+  const int* reachLast = nullptr;
 };
+
+// The reach entries (height + 1 of each) of the pixels of source (its data, size and kind).
+void SampleReach(const SourcePixels& source, std::vector<int>& first, std::vector<int>& last);
 
 // Writes the samples of source for the device pixels [x0, x1) x [y0, y1) of dest, rows of
 // destStride bytes of premultiplied ARGB.

@@ -76,6 +76,8 @@ struct DrawingContext
     std::vector<pixman_box32_t> region; // the same parts without overlaps
     cairo_surface_t* pixels = nullptr;  // at least box's size; reused for the next angle
     pixman_image_t* image = nullptr;    // the same pixels
+    std::vector<int> reachFirst;        // where source's samples can see pixels (SampleReach)
+    std::vector<int> reachLast;
     unsigned lastUse = 0;
   };
   // The picture of source (sourceScale pixels a point, turned by angle radians about its

@@ -16,8 +16,9 @@
 
 namespace
 {
-// A needle-like picture: a bar with soft edges and varying colour in a transparent frame,
-// premultiplied; opaque: every pixel has some colour and full alpha (RGB24).
+// A needle-like picture: a bar with soft edges and varying colour, narrowing to its tip,
+// below transparent rows, in a transparent frame, premultiplied; opaque: every pixel has
+// some colour and full alpha (RGB24).
 cairo_surface_t* MakeSource(int w, int h, bool opaque)
 {
   cairo_surface_t* s = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
@@ -28,8 +29,9 @@ cairo_surface_t* MakeSource(int w, int h, bool opaque)
   {
     for (int x = 0; x < w; ++x)
     {
-      const double edge = std::fabs(x - 0.5 * (w - 1)) / (0.25 * w);
-      const uint32_t a = opaque ? 255u : static_cast<uint32_t>(std::lround(255.0 * std::clamp(1.3 - edge, 0.0, 1.0)));
+      const double edge = std::fabs(x - 0.5 * (w - 1)) / (0.25 * w * (0.4 + 0.6 * y / h));
+      const double cover = y < h / 10 ? 0.0 : std::clamp(1.3 - edge, 0.0, 1.0);
+      const uint32_t a = opaque ? 255u : static_cast<uint32_t>(std::lround(255.0 * cover));
       const uint32_t r = a * static_cast<uint32_t>((x * 37 + y * 11) % 256) / 255;
       const uint32_t g = a * static_cast<uint32_t>((y * 53) % 256) / 255;
       const uint32_t b = a * static_cast<uint32_t>((x * y * 7 + 90) % 256) / 255;
