@@ -1,7 +1,6 @@
 #include "framework/graphics/ITextControl.h"
 
 #include "framework/graphics/IGraphics.h"
-#include "framework/graphics/TextFit.h"
 
 ITextControl::ITextControl(const IRECT& bounds, const char* str, const IText& text, const IColor& BGColor,
                            bool setBoundsBasedOnStr)
@@ -15,7 +14,7 @@ void ITextControl::Draw(IGraphics& g)
 {
   g.FillRect(mBGColor, mRECT, &mBlend);
   if (mStr.empty() || g.GetControlInTextEntry() == this) return;
-  g.DrawText(FitTextToWidth(g, mText, mStr.c_str(), mRECT.W()), mStr.c_str(), mRECT, &mBlend);
+  g.DrawText(mFit.Fit(g, mText, mStr, mRECT.W()), mStr.c_str(), mRECT, &mBlend);
 }
 
 void ITextControl::SetStr(const char* str)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/graphics/IControl.h"
+#include "framework/graphics/TextFit.h"
 
 // A text on a background colour. It takes no mouse input unless a derived control says so.
 class ITextControl : public IControl
@@ -27,4 +28,8 @@ protected:
   std::string mStr;
   IColor mBGColor;
   bool mSetBoundsBasedOnStr;
+
+private:
+  // A readout is measured when it is marked dirty and again when it is painted.
+  TextFitMemo mFit;
 };

@@ -31,6 +31,22 @@ IText FitTextToWidth(const IGraphics& g, const IText& text, const char* str, flo
   return fitted;
 }
 
+IText TextFitMemo::Fit(const IGraphics& g, const IText& text, const std::string& str, float maxWidth)
+{
+  if (!mKept || mSize != text.mSize || mMaxWidth != maxWidth || mFont != text.mFont || mStr != str)
+  {
+    mFittedSize = FitTextToWidth(g, text, str.c_str(), maxWidth).mSize;
+    mStr = str;
+    mFont = text.mFont;
+    mSize = text.mSize;
+    mMaxWidth = maxWidth;
+    mKept = true;
+  }
+  IText fitted = text;
+  fitted.mSize = mFittedSize;
+  return fitted;
+}
+
 std::string ElideTextToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth)
 {
   if (Width(g, text, str.c_str()) <= maxWidth) return str;
