@@ -5,17 +5,22 @@
 // for a fixed time. Each bundle runs in a process of its own, one after the other per case,
 // so that two builds are compared side by side on the same machine in one run.
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" qv_bench_editor [--seconds N] [--case K] BUNDLE.vst3...
+//   xvfb-run -a -s "-screen 0 1920x1080x24" qv_bench_editor [--seconds N] [--case K] [--rounds R] BUNDLE.vst3...
 //
 // Cases: the dual layout at scale 1 and 2 (the host's content scale) with a 1 kHz tone whose level sweeps 30 dB up and
 // down every 4 s (cases 0 and 1), and the dual layout at scale 1 with a silent input, the
 // meter at rest (case 2). --case runs one of them.
+//
+// The machine's load drifts between runs, and the bundles of one round run back to back:
+// --rounds runs every case that many times, the bundles in turn each round, and ends with
+// each later bundle's UI CPU as a ratio to the first one's, per round, with their median.
 
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -163,8 +168,9 @@ bool SetParam(qvhost::HostEffect& effect, const char* title, const char* text)
   return false;
 }
 
-// One case with one bundle; prints its line. Returns the process's exit status.
-int RunCase(const std::string& bundle, const Case& c, double seconds)
+// One case with one bundle; prints its line and writes the UI CPU share (a double) to
+// resultFd. Returns the process's exit status.
+int RunCase(const std::string& bundle, const Case& c, double seconds, int resultFd)
 {
   qvhost::HostModule module;
   std::string error;
@@ -252,7 +258,36 @@ int RunCase(const std::string& bundle, const Case& c, double seconds)
               pixels / elapsed, puts / elapsed,
               sharedPuts > 0 ? " (shm)" : "      ", wakeups / elapsed, bundle.c_str());
   std::fflush(stdout);
-  return 0;
+  const double share = cpu / elapsed;
+  return write(resultFd, &share, sizeof share) == static_cast<ssize_t>(sizeof share) ? 0 : 1;
+}
+
+// One case with one bundle in a process of its own, so that each bundle's module state and X
+// connection start fresh: its UI CPU share, or a negative value when it failed.
+double RunCaseInChild(const std::string& bundle, const Case& c, double seconds)
+{
+  int fds[2];
+  if (pipe(fds) != 0) return -1.0;
+  const pid_t pid = fork();
+  if (pid == 0)
+  {
+    close(fds[0]);
+    _exit(RunCase(bundle, c, seconds, fds[1]));
+  }
+  close(fds[1]);
+  double share = -1.0;
+  if (pid < 0 || read(fds[0], &share, sizeof share) != static_cast<ssize_t>(sizeof share)) share = -1.0;
+  close(fds[0]);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) share = -1.0;
+  return share;
+}
+
+double Median(std::vector<double> v)
+{
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 } // namespace
 
@@ -260,6 +295,7 @@ int main(int argc, char** argv)
 {
   double seconds = 10.0;
   int only = -1;
+  int rounds = 1;
   std::vector<std::string> bundles;
   for (int i = 1; i < argc; ++i)
   {
@@ -267,26 +303,47 @@ int main(int argc, char** argv)
       seconds = std::atof(argv[++i]);
     else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc)
       only = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+      rounds = std::atoi(argv[++i]);
     else
       bundles.emplace_back(argv[i]);
   }
-  if (bundles.empty() || !(seconds > 0.0))
+  if (bundles.empty() || !(seconds > 0.0) || rounds < 1)
   {
-    std::fprintf(stderr, "usage: %s [--seconds N] [--case 0|1|2] BUNDLE.vst3...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--seconds N] [--case 0|1|2] [--rounds R] BUNDLE.vst3...\n", argv[0]);
     return 2;
   }
   int failures = 0;
-  for (int k = 0; k < static_cast<int>(std::size(kCases)); ++k)
+  // shares[case][round][bundle]
+  std::vector<std::vector<std::vector<double>>> shares(std::size(kCases));
+  for (int r = 0; r < rounds; ++r)
   {
-    if (only >= 0 && k != only) continue;
-    const Case& c = kCases[k];
-    for (const std::string& bundle : bundles)
+    for (int k = 0; k < static_cast<int>(std::size(kCases)); ++k)
     {
-      // A process per run: each bundle's module state and X connection start fresh.
-      const pid_t pid = fork();
-      if (pid == 0) _exit(RunCase(bundle, c, seconds));
-      int status = 0;
-      if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+      if (only >= 0 && k != only) continue;
+      std::vector<double>& round = shares[static_cast<size_t>(k)].emplace_back();
+      for (const std::string& bundle : bundles)
+      {
+        round.push_back(RunCaseInChild(bundle, kCases[k], seconds));
+        if (round.back() < 0.0) ++failures;
+      }
+    }
+  }
+  if (rounds > 1 && bundles.size() > 1)
+  {
+    for (size_t k = 0; k < shares.size(); ++k)
+    {
+      for (size_t b = 1; b < bundles.size(); ++b)
+      {
+        std::vector<double> ratios;
+        for (const std::vector<double>& round : shares[k])
+          if (round[0] > 0.0 && round[b] >= 0.0) ratios.push_back(round[b] / round[0]);
+        if (ratios.empty()) continue;
+        std::printf("%-30s UI CPU ratio to the first bundle, per round:", kCases[k].name);
+        for (double q : ratios) std::printf(" %.2f", q);
+        std::printf("  median %.2f  max %.2f  %s\n", Median(ratios), *std::max_element(ratios.begin(), ratios.end()),
+                    bundles[b].c_str());
+      }
     }
   }
   return failures == 0 ? 0 : 1;
