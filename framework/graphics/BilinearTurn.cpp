@@ -269,13 +269,14 @@ void TurnInto(const TurnSampling& sampling, const SourcePixels& source, uint8_t*
   const Source src(source);
   const int64_t ux = m[0][0];
   const int64_t uy = m[1][0];
+  // Pixel centres; each step to the right adds the first column exactly, each step down the
+  // second (a whole step leaves the fractional products, and their rounding, as they were).
+  const Vector first = Transform(t, {{(static_cast<int64_t>(x0 + sampling.offsetX) << 16) + 0x8000,
+                                      (static_cast<int64_t>(y0 + sampling.offsetY) << 16) + 0x8000, 1 << 16}});
   for (int y = y0; y < y1; ++y)
   {
-    // Pixel centres; each step to the right adds the first column exactly.
-    const Vector start = Transform(t, {{(static_cast<int64_t>(x0 + sampling.offsetX) << 16) + 0x8000,
-                                        (static_cast<int64_t>(y + sampling.offsetY) << 16) + 0x8000, 1 << 16}});
-    int64_t vx = start.v[0];
-    int64_t vy = start.v[1];
+    int64_t vx = first.v[0] + static_cast<int64_t>(m[0][1]) * (y - y0);
+    int64_t vy = first.v[1] + static_cast<int64_t>(m[1][1]) * (y - y0);
     uint8_t* out = dest + static_cast<ptrdiff_t>(y) * destStride + static_cast<ptrdiff_t>(x0) * 4;
     if (sampling.nearest)
     {

@@ -381,6 +381,8 @@ private:
   std::vector<IRECT> mMergeScratch;
   // Per frame area: the position in mFrameOrder of the topmost control hiding it, or -1.
   std::vector<int> mFrameStart;
+  // Positions in mFrameOrder of the visible controls that hide something.
+  std::vector<int> mFrameCovers;
 };
 
 // The platform's graphics back end for an editor inside a host (X11 on Linux).

@@ -105,15 +105,21 @@ bool IGraphics::Draw()
 void IGraphics::PaintFrame()
 {
   // Where a control hides an area fully, nothing under it needs drawing, not even the clear.
+  // Few controls hide anything (the faces, the panel): only they are tried for each area.
   const int nControls = static_cast<int>(mFrameOrder.size());
+  mFrameCovers.clear();
+  for (int i = 0; i < nControls; ++i)
+  {
+    const IControl* c = mFrameOrder[static_cast<size_t>(i)];
+    if (!c->IsHidden() && c->mOpaqueArea.Area() > 0.f) mFrameCovers.push_back(i);
+  }
   mFrameStart.assign(mFrameAreas.size(), -1);
   for (size_t k = 0; k < mFrameAreas.size(); ++k)
   {
-    for (int i = nControls - 1; i >= 0; --i)
+    for (auto it = mFrameCovers.rbegin(); it != mFrameCovers.rend(); ++it)
     {
-      const IControl* c = mFrameOrder[static_cast<size_t>(i)];
-      if (c->IsHidden() || !Covers(c->mOpaqueArea, mFrameAreas[k])) continue;
-      mFrameStart[k] = i;
+      if (!Covers(mFrameOrder[static_cast<size_t>(*it)]->mOpaqueArea, mFrameAreas[k])) continue;
+      mFrameStart[k] = *it;
       break;
     }
   }
