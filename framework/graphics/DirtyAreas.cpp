@@ -56,13 +56,13 @@ void JoinDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, floa
   while (FoldOnce(areas, scratch, slack)) {}
 }
 
-void JoinNeighbourAreas(std::vector<IRECT>& areas)
+void JoinNeighbourAreas(std::vector<IRECT>& areas, float slack)
 {
   size_t kept = 0;
   for (const IRECT& a : areas)
   {
     if (a.Area() <= 0.f) continue;
-    if (kept > 0 && Fits(areas[kept - 1], a, 0.f))
+    if (kept > 0 && Fits(areas[kept - 1], a, slack))
       areas[kept - 1] = areas[kept - 1].Union(a);
     else
       areas[kept++] = a;

@@ -16,7 +16,7 @@ void MergeDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, siz
 // the two together, until no two do.
 void JoinDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, float slack);
 
-// Joins each area into the one kept before it while their common box is no larger than the
-// two together, in one pass, and drops areas without pixels: the overlapping strips of one
-// drawing (a turned needle) become a few rectangles at a cost linear in their number.
-void JoinNeighbourAreas(std::vector<IRECT>& areas);
+// Joins each area into the one kept before it while their common box holds at most `slack`
+// pixels more than the two together, in one pass, and drops areas without pixels: the strips
+// of one drawing (a turned needle) become a few rectangles at a cost linear in their number.
+void JoinNeighbourAreas(std::vector<IRECT>& areas, float slack);

@@ -222,7 +222,9 @@ void IGraphics::DrawRotatedBitmap(const IBitmap& bitmap, float destCentreX, floa
   if (mTurnedAreas.empty()) return;
   if (mMeasuring)
   {
-    for (const IRECT& a : mTurnedAreas) ShouldPaint(a, pBlend);
+    // The picture is put within these areas and nowhere else, and they already reach as far
+    // as its filter does: no margin for antialiased edges, unlike a path's bounds.
+    mMeasuredAreas.insert(mMeasuredAreas.end(), mTurnedAreas.begin(), mTurnedAreas.end());
     return;
   }
   if (!ShouldPaint(IRECT(), pBlend)) return;

@@ -16,6 +16,8 @@ namespace
 // A frame's areas are merged down to this many rectangles: each is one clip box and one
 // put of pixels to the window, and a few more pixels cost less than many small requests.
 constexpr size_t kMaxFrameAreas = 96;
+// Empty space (square points) a join of two of a control's areas may add.
+constexpr float kJoinSlackPoints = 16.f * 16.f;
 
 bool Covers(const IRECT& outer, const IRECT& inner)
 {
@@ -57,10 +59,13 @@ void IGraphics::MeasurePaintedAreas(IControl& control)
   }
   const IRECT window(0.f, 0.f, static_cast<float>(WindowWidthPx()), static_cast<float>(WindowHeightPx()));
   for (IRECT& a : mMeasuredAreas) a = a.Intersect(window);
-  // A needle's strips overlap along its length: joined where that adds no empty space, the
-  // frame's merge and the tests of what each control touches see a few rectangles per
-  // control instead of dozens.
-  JoinNeighbourAreas(mMeasuredAreas);
+  // A needle's strips follow it along its length: joined where that adds little empty space,
+  // the frame's merge and the tests of what each control touches see a few rectangles per
+  // control instead of dozens, and each clip and composite of a frame walks fewer boxes. A
+  // rectangle less saves more than drawing 16 x 16 points more costs (measured with the
+  // graphics benchmark's instruction counts at scale 1 and 2).
+  const float s = GetTotalScale();
+  JoinNeighbourAreas(mMeasuredAreas, kJoinSlackPoints * s * s);
   IRECT bounds;
   for (const IRECT& a : mMeasuredAreas) bounds = bounds.Union(a);
   // The swap hands the control's old list back as the next measurement's space.

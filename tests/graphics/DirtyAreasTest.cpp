@@ -52,28 +52,33 @@ TEST(MergeDirtyAreas, CoversEveryAreaWithAtMostTheAllowedNumberOfRectangles)
   }
 }
 
-TEST(JoinNeighbourAreas, JoinsOverlappingNeighboursWithoutAddingEmptySpace)
+TEST(JoinNeighbourAreas, JoinsNeighboursWhileThatAddsLittleEmptySpace)
 {
   const struct
   {
     const char* name;
     std::vector<IRECT> in;
+    float slack;
     std::vector<IRECT> expected;
   } cases[] = {
-    {"nothing", {}, {}},
-    {"areas without pixels are dropped", {IRECT(5, 5, 5, 9), IRECT(0, 0, 4, 4), IRECT(3, 3, 1, 1)},
+    {"nothing", {}, 0.f, {}},
+    {"areas without pixels are dropped", {IRECT(5, 5, 5, 9), IRECT(0, 0, 4, 4), IRECT(3, 3, 1, 1)}, 0.f,
      {IRECT(0, 0, 4, 4)}},
     {"strips of an upright needle become one",
-     {IRECT(10, 0, 14, 10), IRECT(10, 8, 14, 18), IRECT(10, 16, 14, 26)}, {IRECT(10, 0, 14, 26)}},
+     {IRECT(10, 0, 14, 10), IRECT(10, 8, 14, 18), IRECT(10, 16, 14, 26)}, 0.f, {IRECT(10, 0, 14, 26)}},
     {"strips of a slanted needle stay apart",
-     {IRECT(0, 0, 10, 10), IRECT(8, 8, 18, 18), IRECT(16, 16, 26, 26)},
+     {IRECT(0, 0, 10, 10), IRECT(8, 8, 18, 18), IRECT(16, 16, 26, 26)}, 0.f,
      {IRECT(0, 0, 10, 10), IRECT(8, 8, 18, 18), IRECT(16, 16, 26, 26)}},
+    // The first join adds 124 pixels of empty corners, the second would add 252.
+    {"with slack, until a join would add more than it",
+     {IRECT(0, 0, 10, 10), IRECT(8, 8, 18, 18), IRECT(16, 16, 26, 26)}, 128.f,
+     {IRECT(0, 0, 18, 18), IRECT(16, 16, 26, 26)}},
   };
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
     std::vector<IRECT> areas = c.in;
-    JoinNeighbourAreas(areas);
+    JoinNeighbourAreas(areas, c.slack);
     EXPECT_EQ(areas, c.expected);
     for (const IRECT& r : c.in)
       if (r.Area() > 0.f) EXPECT_TRUE(Covered(r, areas));
