@@ -170,6 +170,10 @@ struct BlockConstants
   LoudnessConversion loudness;
 };
 
+// Frames run with the silence test before the red needles are asked again whether the
+// following ones can rest.
+constexpr int kTestedFrames = 32;
+
 inline double RestingBelowFloor(double h)
 {
   return h < kNeedleFloor ? 0.0 : h;
@@ -285,6 +289,16 @@ struct BlockSteps
     return IsSilentFrame(l, r, t, NChannels, [this](int c) { return redNeedles[c].value; });
   }
 
+  // How many of the next `limit` frames are certainly not silent whatever their samples: those
+  // whose red needles all stay at or above the threshold.
+  int LoudFrames(double t, int limit) const
+  {
+    double frames = limit;
+    for (int c = 0; c < NChannels; ++c)
+      frames = std::min(frames, StepsAtOrAbove(redNeedles[c], std::max(t, kEnvelopeFloor)));
+    return static_cast<int>(frames);
+  }
+
   bool Delays() const
   {
     for (int c = 0; c < NChannels; ++c)
@@ -339,10 +353,11 @@ void FollowTransport(MeterState& state, const MeterTransport& transport)
 // One measuring frame of either layout: l and r in, the output frame out. The dual layout
 // measures each side on a channel of its own, the single layout both on one. Plain: a block
 // known to measure both inputs as they come (stereo, no mid/side round trip, no delay).
-template <bool Plain, EChannelKind K, int NChannels>
+// Loud: a frame LoudFrames vouches for, which skips the silence test.
+template <bool Plain, bool Loud, EChannelKind K, int NChannels>
 inline void MeasureFrame(BlockSteps<K, NChannels>& b, const BlockConstants& k, double& l, double& r)
 {
-  b.idle = b.IsSilent(l, r, k.silence);
+  b.idle = !Loud && b.IsSilent(l, r, k.silence);
   if (b.idle)
   {
     b.Park();
@@ -458,12 +473,12 @@ struct BlockRouting
   bool stereo;
 };
 
-// Runs `step` on every frame (l and r in, the output frame out) and writes the connected
-// outputs. Plain: a block known to be stereo with both outputs connected.
+// Runs `step` on frames begin to end (l and r in, the output frame out) and writes the
+// connected outputs. Plain: a block known to be stereo with both outputs connected.
 template <bool Plain, class FrameStep>
-void RunFrames(const BlockRouting& io, int nFrames, FrameStep&& step)
+void RunFrames(const BlockRouting& io, int begin, int end, FrameStep&& step)
 {
-  for (int i = 0; i < nFrames; ++i)
+  for (int i = begin; i < end; ++i)
   {
     double l = io.inL[i];
     double r = io.inR[i];
@@ -500,20 +515,39 @@ void RouteBlock(int layout, double* const* inputs, double* const* outputs, int n
     layoutBlock(io, std::integral_constant<int, 1>());
 }
 
-// The measuring frames of a block whose channels are of kind K.
+// The measuring frames of a block whose channels are of kind K. Flattened: with a loop for
+// each routing and silence test the compiler's growth limits would leave the per-sample steps
+// as calls.
 template <EChannelKind K>
-void MeasureFrames(MeterState& state, const MeterSettings& s, const BlockConstants& k, double* const* inputs,
-                   double* const* outputs, int nFrames, int nInputsConnected, int nOutputsConnected)
+[[gnu::flatten]] void MeasureFrames(MeterState& state, const MeterSettings& s, const BlockConstants& k,
+                                    double* const* inputs, double* const* outputs, int nFrames, int nInputsConnected,
+                                    int nOutputsConnected)
 {
   RouteBlock(s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
              [&](const BlockRouting& io, auto nChannels) {
                BlockSteps<K, decltype(nChannels)::value> b(state);
-               // The usual block chooses a loop without the per-frame tests of its routing.
+               // The usual block chooses a loop without the per-frame tests of its routing, and
+               // runs of frames its red needles keep from resting one without the silence test.
+               const auto measure = [&](auto plain) {
+                 constexpr bool kPlain = decltype(plain)::value;
+                 for (int i = 0; i < nFrames;)
+                 {
+                   const int loud = b.LoudFrames(k.silence, nFrames - i);
+                   const int end = loud > 0 ? i + loud : std::min(i + kTestedFrames, nFrames);
+                   if (loud > 0)
+                     RunFrames<kPlain>(io, i, end,
+                                       [&](double& l, double& r) { MeasureFrame<kPlain, true>(b, k, l, r); });
+                   else
+                     RunFrames<kPlain>(io, i, end,
+                                       [&](double& l, double& r) { MeasureFrame<kPlain, false>(b, k, l, r); });
+                   i = end;
+                 }
+               };
                if (io.stereo && io.outL && io.outR && !k.midSide && k.processing == kProcessingStereo && k.measuring &&
                    !b.Delays())
-                 RunFrames<true>(io, nFrames, [&](double& l, double& r) { MeasureFrame<true>(b, k, l, r); });
+                 measure(std::true_type());
                else
-                 RunFrames<false>(io, nFrames, [&](double& l, double& r) { MeasureFrame<false>(b, k, l, r); });
+                 measure(std::false_type());
                b.End();
              });
 }
@@ -563,7 +597,7 @@ void PassMeterBlockAudio(const MeterState& state, const MeterSettings& s, double
   const BlockConstants k = MakeBlockConstants(state, s, false);
   RouteBlock(s.mLayout, inputs, outputs, nFrames, nInputsConnected, nOutputsConnected,
              [&](const BlockRouting& io, auto nChannels) {
-               RunFrames<false>(io, nFrames, [&](double& l, double& r) { FrameAudio(state, k, nChannels, l, r); });
+               RunFrames<false>(io, 0, nFrames, [&](double& l, double& r) { FrameAudio(state, k, nChannels, l, r); });
              });
 }
 

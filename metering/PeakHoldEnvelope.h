@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 
 // Attack/hold/release follower of a target value: the red needles and the overload LEDs.
 //
@@ -82,6 +85,25 @@ inline void StepPeakHold(PeakHoldSteps& e, double target)
     ++e.holdCounter;
   }
   e.value = v < kEnvelopeFloor ? 0.0 : v;
+}
+
+// How many steps from now the value certainly stays at or above `level` (>= kEnvelopeFloor,
+// so that no step snaps it to 0), whatever the targets (>= 0): a hold keeps the value, a rise
+// lifts it, and a release step keeps at least releaseCoef * (1 - 2^-51) of it (its three
+// roundings lose at most 2^-53 each). Rounded down, less one step for the rounding of the
+// logarithms.
+inline double StepsAtOrAbove(const PeakHoldSteps& e, double level)
+{
+  if (!(e.value >= level))
+    return 0.0;
+  double steps = e.state == kEnvelopeHolding ? std::max(e.holdSamples - e.holdCounter, 0) : 0;
+  if (e.releaseCoef > 0.0 && e.releaseCoef < 1.0)
+  {
+    const double keptPerStep = e.releaseCoef * (1.0 - 2.0 * std::numeric_limits<double>::epsilon());
+    const double releaseSteps = std::log(level / e.value) / std::log(keptPerStep);
+    steps += std::max(std::floor(releaseSteps * (1.0 - 1e-9)) - 1.0, 0.0);
+  }
+  return steps;
 }
 
 // One sample toward `target`, published at once.

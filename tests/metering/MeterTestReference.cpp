@@ -86,6 +86,44 @@ void ExpectSameReadings(const MeterState& engine, const MeterState& reference, c
   ASSERT_EQ(outEngine, outReference) << "block " << block;
 }
 
+// The engine and the reference step fed the same blocks, every reading compared after each.
+struct SideBySide
+{
+  SideBySide(const MeterSettings& s, double fs, int blockSize)
+    : engine(s, fs), reference(s, fs), outL(blockSize), outR(blockSize), refL(blockSize), refR(blockSize)
+  {
+  }
+
+  // Block b: the n frames of l and r from frame `start` on.
+  void Block(const MeterSettings& s, const double* l, const double* r, size_t start, int n, size_t b, int nInputs = 2,
+             int nOutputs = 2)
+  {
+    double* in[2] = {const_cast<double*>(l + start), const_cast<double*>(r + start)};
+    double* out[2] = {outL.data(), outR.data()};
+    double* refOut[2] = {refL.data(), refR.data()};
+    ProcessMeterBlock(*engine.state, s, {}, in, out, n, nInputs, nOutputs);
+    meterref::ReferenceProcessMeterBlock(*reference.state, s, {}, in, refOut, n, nInputs, nOutputs);
+    ExpectSameReadings(*engine.state, *reference.state, outL, refL, b);
+    ExpectSameReadings(*engine.state, *reference.state, outR, refR, b);
+  }
+
+  // All of l and r in blocks of outL's size, up to the first block whose readings differ.
+  void Run(const MeterSettings& s, const std::vector<double>& l, const std::vector<double>& r)
+  {
+    const size_t blockSize = outL.size();
+    for (size_t b = 0; b * blockSize < l.size(); ++b)
+    {
+      const size_t start = b * blockSize;
+      Block(s, l.data(), r.data(), start, static_cast<int>(std::min(blockSize, l.size() - start)), b);
+      if (testing::Test::HasFatalFailure())
+        return;
+    }
+  }
+
+  MeterRig engine, reference;
+  std::vector<double> outL, outR, refL, refR;
+};
+
 TEST(MeterReference, EveryPublishedValueWithinOnePartInATrillionOfTheReferenceStep)
 {
   struct Routing
@@ -115,8 +153,8 @@ TEST(MeterReference, EveryPublishedValueWithinOnePartInATrillionOfTheReferenceSt
       s.mPreGainRight = -2.0;
       s.mNeedleHoldMs = 100.0;
       s.mOLLedLevel = -6.0;
-      MeterRig engine(s, fs), reference(s, fs);
-      std::vector<double> outL(kBlock), outR(kBlock), refL(kBlock), refR(kBlock);
+      SideBySide rigs(s, fs, kBlock);
+      MeterRig &engine = rigs.engine, &reference = rigs.reference;
       for (int mode = kMeterPeak; mode <= kMeterPpmEbu; ++mode)
       {
         SCOPED_TRACE(testing::Message() << fs << " Hz, layout " << route.layout << ", processing "
@@ -147,13 +185,7 @@ TEST(MeterReference, EveryPublishedValueWithinOnePartInATrillionOfTheReferenceSt
           }
           const size_t start = b * kBlock;
           const int n = static_cast<int>(std::min<size_t>(kBlock, p.l.size() - start));
-          double* in[2] = {const_cast<double*>(p.l.data() + start), const_cast<double*>(p.r.data() + start)};
-          double* out[2] = {outL.data(), outR.data()};
-          double* refOut[2] = {refL.data(), refR.data()};
-          ProcessMeterBlock(*engine.state, s, {}, in, out, n, route.nInputs, route.nOutputs);
-          meterref::ReferenceProcessMeterBlock(*reference.state, s, {}, in, refOut, n, route.nInputs, route.nOutputs);
-          ExpectSameReadings(*engine.state, *reference.state, outL, refL, b);
-          ExpectSameReadings(*engine.state, *reference.state, outR, refR, b);
+          rigs.Block(s, p.l.data(), p.r.data(), start, n, b, route.nInputs, route.nOutputs);
           if (HasFatalFailure())
             return;
         }
@@ -255,24 +287,56 @@ TEST(MeterReference, LoudnessPlateausDecideLikeTheReferenceStep)
           const MeterChannel& ch = calibration.state->mChannelMeters[0];
           s.mRefLevelEBU = std::log(ch.needleOut.load() * ch.offsetGain.load()) / kDbToLnFactor;
         }
-        MeterRig engine(s, run.fs), reference(s, run.fs);
-        std::vector<double> outL(kBlock), outR(kBlock), refL(kBlock), refR(kBlock);
-        for (size_t b = 0; b * kBlock < in.size(); ++b)
-        {
-          const size_t start = b * kBlock;
-          const int n = static_cast<int>(std::min<size_t>(kBlock, in.size() - start));
-          double* input[2] = {const_cast<double*>(in.data() + start), const_cast<double*>(in.data() + start)};
-          double* engineOut[2] = {outL.data(), outR.data()};
-          double* referenceOut[2] = {refL.data(), refR.data()};
-          ProcessMeterBlock(*engine.state, s, {}, input, engineOut, n, 2, 2);
-          meterref::ReferenceProcessMeterBlock(*reference.state, s, {}, input, referenceOut, n, 2, 2);
-          ExpectSameReadings(*engine.state, *reference.state, outL, refL, b);
-          ExpectSameReadings(*engine.state, *reference.state, outR, refR, b);
-          if (HasFatalFailure())
-            return;
-        }
+        SideBySide rigs(s, run.fs, kBlock);
+        rigs.Run(s, in, in);
+        if (HasFatalFailure())
+          return;
       }
     }
+}
+
+// A loud passage and then a quiet one long enough for the needles and red needles to fall below
+// the silence threshold: the meter must come to rest on the reference step's frame, whether the
+// release starts at once or after a hold, and whether the quiet input is digital silence or a
+// noise below the threshold. Short blocks put the frame anywhere in a block.
+TEST(MeterReference, ComesToRestOnTheReferenceStepsFrame)
+{
+  struct Case
+  {
+    double needleHoldMs;
+    double quietLevel; // of the noise after the loud passage
+  };
+  const Case cases[] = {{0.0, 0.0}, {100.0, 0.0}, {100.0, 5e-8}};
+  // The modes whose needles fall 140 dB within the quiet passage (the PPMs take many seconds):
+  // a red needle releasing after its needle, and after a needle that drops to 0 at once.
+  const int kModes[] = {kMeterPeak, kMeterRms, kMeterEbuMomentary, kMeterVU};
+  constexpr double kFs = 48000.0;
+  constexpr int kBlock = 7;
+  for (const Case& c : cases)
+  {
+    std::vector<double> l = metertest::Sine(997.0, 0.9, 0.05, kFs), r = metertest::Sine(440.0, 0.4, 0.05, kFs);
+    unsigned state = 7u;
+    for (int i = 0; i < static_cast<int>(2.5 * kFs); ++i)
+    {
+      state = state * 1664525u + 1013904223u;
+      const double noise = c.quietLevel * (static_cast<double>(state >> 8) / 16777216.0 - 0.5);
+      l.push_back(noise);
+      r.push_back(-noise);
+    }
+    for (int layout : {kMeterLayoutSingle, kMeterLayoutDual})
+      for (int mode : kModes)
+      {
+        SCOPED_TRACE(testing::Message() << "hold " << c.needleHoldMs << " ms, quiet level " << c.quietLevel
+                                        << ", layout " << layout << ", mode " << mode);
+        MeterSettings s = Settings(mode, layout);
+        s.mNeedleHoldMs = c.needleHoldMs;
+        SideBySide rigs(s, kFs, kBlock);
+        rigs.Run(s, l, r);
+        if (HasFatalFailure())
+          return;
+        EXPECT_TRUE(rigs.reference.state->mIdle) << "the passage ends before the meter rests";
+      }
+  }
 }
 
 // The per-sample step alone, for every channel type (also those no meter mode designs) and
