@@ -373,8 +373,22 @@ private:
   mutable bool mMeasuring = false;
   mutable std::vector<IRECT> mMeasuredAreas;
   mutable IRECT mMeasuredOpaque;
-  // Device-pixel parts of the turned bitmap being drawn.
-  std::vector<IRECT> mTurnedAreas;
+  // The device-pixel parts of the turned bitmaps drawn lately, by bitmap and place: a needle
+  // is measured and then drawn at the same angle, and its parts are worked out once.
+  struct TurnedAreas
+  {
+    const APIBitmap* api = nullptr; // the graphics object's own, kept until it is destroyed
+    float centreX = 0.f;
+    float centreY = 0.f;
+    double angle = 0.0;
+    float scale = 0.f;
+    std::vector<IRECT> areas;
+    IRECT box; // their common box
+  };
+  // The entry of the turned bitmap at a place, worked out for angle at the current scale.
+  const TurnedAreas& GetTurnedAreas(const APIBitmap& api, float centreX, float centreY, double angle);
+  std::vector<TurnedAreas> mTurnedAreas;
+  size_t mNextTurnedAreas = 0;
   // Working space of Draw, kept between frames so that a frame allocates nothing.
   std::vector<IControl*> mFrameOrder;
   std::vector<IRECT> mFrameAreas;

@@ -189,53 +189,81 @@ void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame
   cairo_restore(cr);
 }
 
+const IGraphics::TurnedAreas& IGraphics::GetTurnedAreas(const APIBitmap& api, float centreX, float centreY,
+                                                       double angle)
+{
+  // The needles of an editor, each in its place.
+  constexpr size_t kMaxTurnedAreas = 8;
+  TurnedAreas* entry = nullptr;
+  for (TurnedAreas& t : mTurnedAreas)
+    if (t.api == &api && t.centreX == centreX && t.centreY == centreY) entry = &t;
+  if (!entry && mTurnedAreas.size() < kMaxTurnedAreas) entry = &mTurnedAreas.emplace_back();
+  if (!entry)
+  {
+    entry = &mTurnedAreas[mNextTurnedAreas];
+    mNextTurnedAreas = (mNextTurnedAreas + 1) % kMaxTurnedAreas;
+  }
+  if (entry->api == &api && entry->centreX == centreX && entry->centreY == centreY && entry->angle == angle &&
+      entry->scale == GetTotalScale())
+    return *entry;
+  entry->api = &api;
+  entry->centreX = centreX;
+  entry->centreY = centreY;
+  entry->angle = angle;
+  entry->scale = GetTotalScale();
+
+  const float s = static_cast<float>(api.GetScale());
+  const float w = static_cast<float>(api.PixelWidth()) / s;
+  const float h = static_cast<float>(api.PixelHeight()) / s;
+  // The turned strips follow the picture's visible pixels; their common box would hold
+  // mostly transparent corners. One pixel more on each side for the filter's reach. No strip
+  // reaches beyond the box of the picture's middle line (bottom to top of what it shows)
+  // widened by half its width: a needle dirties the pivot to the tip and no more.
+  const IRECT& content = api.GetContentBox();
+  const float halfWidth = std::max(std::abs(content.L / s - 0.5f * w), std::abs(content.R / s - 0.5f * w));
+  const IRECT line(centreX, centreY + content.T / s - 0.5f * h, centreX, centreY + content.B / s - 0.5f * h);
+  const Turn turn(angle * kPi / 180.0);
+  const IRECT limit =
+    RotatedBox(line, centreX, centreY, turn, GetTotalScale()).GetPadded(std::ceil(halfWidth * GetTotalScale()) + 1.f);
+  entry->areas.clear();
+  entry->box = IRECT();
+  for (const IRECT& strip : api.GetContentStrips())
+  {
+    const IRECT r(strip.L / s - 0.5f * w + centreX, strip.T / s - 0.5f * h + centreY, strip.R / s - 0.5f * w + centreX,
+                  strip.B / s - 0.5f * h + centreY);
+    const IRECT device = RotatedBox(r, centreX, centreY, turn, GetTotalScale()).GetPadded(1.f).Intersect(limit);
+    if (device.Area() <= 0.f) continue;
+    entry->areas.push_back(device);
+    entry->box = entry->box.Union(device);
+  }
+  return *entry;
+}
+
 void IGraphics::DrawRotatedBitmap(const IBitmap& bitmap, float destCentreX, float destCentreY, double angle,
                                   const IBlend* pBlend)
 {
   const APIBitmap* api = bitmap.GetAPIBitmap();
   if (!api) return;
-  const float s = static_cast<float>(api->GetScale());
-  const float w = static_cast<float>(api->PixelWidth()) / s;
-  const float h = static_cast<float>(api->PixelHeight()) / s;
-  const double rad = angle * kPi / 180.0;
-  // The turned strips follow the picture's visible pixels; their common box would hold
-  // mostly transparent corners. One pixel more on each side for the filter's reach. No strip
-  // reaches beyond the box of the picture's middle line (bottom to top of what it shows)
-  // widened by half its width: a needle dirties the pivot to the tip and no more.
-  const IRECT& content = api->GetContentBox();
-  const float halfWidth = std::max(std::abs(content.L / s - 0.5f * w), std::abs(content.R / s - 0.5f * w));
-  const IRECT line(destCentreX, destCentreY + content.T / s - 0.5f * h, destCentreX, destCentreY + content.B / s - 0.5f * h);
-  const Turn turn(rad);
-  const IRECT limit = RotatedBox(line, destCentreX, destCentreY, turn, GetTotalScale())
-                        .GetPadded(std::ceil(halfWidth * GetTotalScale()) + 1.f);
-  mTurnedAreas.clear();
-  IRECT box;
-  for (const IRECT& strip : api->GetContentStrips())
-  {
-    const IRECT r(strip.L / s - 0.5f * w + destCentreX, strip.T / s - 0.5f * h + destCentreY,
-                  strip.R / s - 0.5f * w + destCentreX, strip.B / s - 0.5f * h + destCentreY);
-    const IRECT device = RotatedBox(r, destCentreX, destCentreY, turn, GetTotalScale()).GetPadded(1.f).Intersect(limit);
-    if (device.Area() <= 0.f) continue;
-    mTurnedAreas.push_back(device);
-    box = box.Union(device);
-  }
-  if (mTurnedAreas.empty()) return;
+  const TurnedAreas& turned = GetTurnedAreas(*api, destCentreX, destCentreY, angle);
+  const std::vector<IRECT>& areas = turned.areas;
+  const IRECT& box = turned.box;
+  if (areas.empty()) return;
   if (mMeasuring)
   {
     // The picture is put within these areas and nowhere else, and they already reach as far
     // as its filter does: no margin for antialiased edges, unlike a path's bounds.
-    mMeasuredAreas.insert(mMeasuredAreas.end(), mTurnedAreas.begin(), mTurnedAreas.end());
+    mMeasuredAreas.insert(mMeasuredAreas.end(), areas.begin(), areas.end());
     return;
   }
   if (!ShouldPaint(IRECT(), pBlend)) return;
   const DrawingContext::TurnedPicture* picture = mCtx->GetTurnedPicture(
-    api->GetSurface(), api->GetScale(), destCentreX, destCentreY, rad, GetTotalScale(), box, mTurnedAreas);
+    api->GetSurface(), api->GetScale(), destCentreX, destCentreY, angle * kPi / 180.0, GetTotalScale(), box, areas);
   if (!picture) return;
   if (IsPlainOver(pBlend) && mCtx->ComposePicture(*picture)) return;
   cairo_t* cr = mCtx->cr;
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  for (const IRECT& a : mTurnedAreas) cairo_rectangle(cr, a.L, a.T, a.W(), a.H());
+  for (const IRECT& a : areas) cairo_rectangle(cr, a.L, a.T, a.W(), a.H());
   cairo_clip(cr);
   cairo_set_source_surface(cr, picture->pixels, box.L, box.T);
   cairo_paint_with_alpha(cr, WeightOf(pBlend));
