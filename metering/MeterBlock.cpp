@@ -317,8 +317,39 @@ struct BlockSteps
     }
   }
 
+  // Over the next n frames of a plain block, whose left and right samples are no larger than
+  // peakLeft and peakRight in magnitude, true when no red needle can rise or end its hold, so
+  // that each only counts its hold down (CountHoldDown): a Peak needle never rises above the
+  // larger of where it is and the largest level it is fed (a few roundings over at most, which
+  // the margin covers), and a level equal to the red needle's would not restart its hold either.
+  bool RedNeedlesHold(const BlockConstants& k, double peakLeft, double peakRight, int n) const
+  {
+    constexpr double kMargin = 1e-9;
+    for (int c = 0; c < NChannels; ++c)
+    {
+      // A dual layout's channels read one side each, the single layout's both.
+      const double level = std::max(NChannels == 2 && c == 1 ? 0.0 : peakLeft * k.gain[0],
+                                    NChannels == 2 && c == 0 ? 0.0 : peakRight * k.gain[1]);
+      const PeakHoldSteps& red = redNeedles[c];
+      if (red.state != kEnvelopeHolding || red.holdSamples - red.holdCounter < n || !(red.value >= kEnvelopeFloor))
+        return false;
+      const double needle = std::max(channels[c].needle, level);
+      if (!(needle * std::abs(k.offsetGain[c]) * (1.0 + kMargin) < red.value))
+        return false;
+    }
+    return true;
+  }
+
+  void CountHoldDown(int n)
+  {
+    for (int c = 0; c < NChannels; ++c)
+      redNeedles[c].holdCounter += n;
+  }
+
   // Overload LED and red needle of channel c after it has shown `needle`; `peak` is the level
-  // the "Digital peak" LED compares.
+  // the "Digital peak" LED compares. RedHolds: a run RedNeedlesHold vouches for, whose red
+  // needles count their holds down at its end.
+  template <bool RedHolds>
   void StepIndicators(const BlockConstants& k, int c, double needle, double peak)
   {
     const bool over = k.digitalPeakLed ? peak > k.overload : needle * k.offsetGain[c] > k.reference;
@@ -326,7 +357,8 @@ struct BlockSteps
     // An LED already at its target (0 or 1) and not holding would step to exactly where it is.
     if (led != leds[c].value || leds[c].state == kEnvelopeHolding)
       StepPeakHold(leds[c], led);
-    StepPeakHold(redNeedles[c], std::abs(needle * k.offsetGain[c]));
+    if constexpr (!RedHolds)
+      StepPeakHold(redNeedles[c], std::abs(needle * k.offsetGain[c]));
   }
 
   MeterState& state;
@@ -353,8 +385,9 @@ void FollowTransport(MeterState& state, const MeterTransport& transport)
 // One measuring frame of either layout: l and r in, the output frame out. The dual layout
 // measures each side on a channel of its own, the single layout both on one. Plain: a block
 // known to measure both inputs as they come (stereo, no mid/side round trip, no delay).
-// Loud: a frame LoudFrames vouches for, which skips the silence test.
-template <bool Plain, bool Loud, EChannelKind K, int NChannels>
+// Loud: a frame LoudFrames vouches for, which skips the silence test. RedHolds: see
+// StepIndicators.
+template <bool Plain, bool Loud, bool RedHolds, EChannelKind K, int NChannels>
 inline void MeasureFrame(BlockSteps<K, NChannels>& b, const BlockConstants& k, double& l, double& r)
 {
   b.idle = !Loud && b.IsSilent(l, r, k.silence);
@@ -377,13 +410,13 @@ inline void MeasureFrame(BlockSteps<K, NChannels>& b, const BlockConstants& k, d
     {
       const double na = MeasureChannel<Plain, K>(b.channels[0], meters[0], b.redNeedles[0], k, 0, ml, k.feedsBoth ? ml : 0.0);
       const double nb = MeasureChannel<Plain, K>(b.channels[1], meters[1], b.redNeedles[1], k, 1, k.feedsBoth ? mr : 0.0, mr);
-      b.StepIndicators(k, 0, na, std::abs(ml));
-      b.StepIndicators(k, 1, nb, std::abs(mr));
+      b.template StepIndicators<RedHolds>(k, 0, na, std::abs(ml));
+      b.template StepIndicators<RedHolds>(k, 1, nb, std::abs(mr));
     }
     else
     {
       const double n = MeasureChannel<Plain, K>(b.channels[0], meters[0], b.redNeedles[0], k, 0, ml, mr);
-      b.StepIndicators(k, 0, n, std::max(std::abs(ml), std::abs(mr)));
+      b.template StepIndicators<RedHolds>(k, 0, n, std::max(std::abs(ml), std::abs(mr)));
     }
   }
   else
@@ -492,6 +525,27 @@ void RunFrames(const BlockRouting& io, int begin, int end, FrameStep&& step)
   }
 }
 
+// The largest magnitudes of the left and the right samples of frames begin to end; a NaN,
+// which is measured as silence, is passed over (maxpd answers its second operand then).
+inline void LargestMagnitudes(const BlockRouting& io, int begin, int end, double& left, double& right)
+{
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffll));
+  __m128d l = _mm_setzero_pd(), r = _mm_setzero_pd();
+  int i = begin;
+  for (; i + 2 <= end; i += 2)
+  {
+    l = _mm_max_pd(_mm_and_pd(_mm_loadu_pd(io.inL + i), magnitude), l);
+    r = _mm_max_pd(_mm_and_pd(_mm_loadu_pd(io.inR + i), magnitude), r);
+  }
+  if (i < end)
+  {
+    l = _mm_max_pd(_mm_and_pd(_mm_load_sd(io.inL + i), magnitude), l);
+    r = _mm_max_pd(_mm_and_pd(_mm_load_sd(io.inR + i), magnitude), r);
+  }
+  left = std::max(_mm_cvtsd_f64(l), _mm_cvtsd_f64(_mm_unpackhi_pd(l, l)));
+  right = std::max(_mm_cvtsd_f64(r), _mm_cvtsd_f64(_mm_unpackhi_pd(r, r)));
+}
+
 // Routes the block through `layoutBlock(routing, nChannels)` for a known layout; without a
 // connected input the outputs are silence, and an unknown layout writes nothing.
 template <class LayoutBlock>
@@ -534,12 +588,23 @@ template <EChannelKind K>
                  {
                    const int loud = b.LoudFrames(k.silence, nFrames - i);
                    const int end = loud > 0 ? i + loud : std::min(i + kTestedFrames, nFrames);
+                   if constexpr (K == EChannelKind::kPeak && kPlain)
+                     if (double left, right; loud > 0 && (LargestMagnitudes(io, i, end, left, right), true) &&
+                                             b.RedNeedlesHold(k, left, right, end - i))
+                     {
+                       RunFrames<kPlain>(io, i, end, [&](double& l, double& r) {
+                         MeasureFrame<kPlain, true, true>(b, k, l, r);
+                       });
+                       b.CountHoldDown(end - i);
+                       i = end;
+                       continue;
+                     }
                    if (loud > 0)
                      RunFrames<kPlain>(io, i, end,
-                                       [&](double& l, double& r) { MeasureFrame<kPlain, true>(b, k, l, r); });
+                                       [&](double& l, double& r) { MeasureFrame<kPlain, true, false>(b, k, l, r); });
                    else
                      RunFrames<kPlain>(io, i, end,
-                                       [&](double& l, double& r) { MeasureFrame<kPlain, false>(b, k, l, r); });
+                                       [&](double& l, double& r) { MeasureFrame<kPlain, false, false>(b, k, l, r); });
                    i = end;
                  }
                };

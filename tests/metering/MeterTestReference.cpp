@@ -305,13 +305,15 @@ TEST(MeterReference, ComesToRestOnTheReferenceStepsFrame)
   {
     double needleHoldMs;
     double quietLevel; // of the noise after the loud passage
+    int blockSize;
   };
-  const Case cases[] = {{0.0, 0.0}, {100.0, 0.0}, {100.0, 5e-8}};
+  // The last holds the red needle well past the Peak needle's own hold, and its one-frame blocks
+  // end a block on the frame the hold ends.
+  const Case cases[] = {{0.0, 0.0, 7}, {100.0, 0.0, 7}, {100.0, 5e-8, 7}, {300.0, 5e-8, 1}};
   // The modes whose needles fall 140 dB within the quiet passage (the PPMs take many seconds):
   // a red needle releasing after its needle, and after a needle that drops to 0 at once.
   const int kModes[] = {kMeterPeak, kMeterRms, kMeterEbuMomentary, kMeterVU};
   constexpr double kFs = 48000.0;
-  constexpr int kBlock = 7;
   for (const Case& c : cases)
   {
     std::vector<double> l = metertest::Sine(997.0, 0.9, 0.05, kFs), r = metertest::Sine(440.0, 0.4, 0.05, kFs);
@@ -330,7 +332,7 @@ TEST(MeterReference, ComesToRestOnTheReferenceStepsFrame)
                                         << ", layout " << layout << ", mode " << mode);
         MeterSettings s = Settings(mode, layout);
         s.mNeedleHoldMs = c.needleHoldMs;
-        SideBySide rigs(s, kFs, kBlock);
+        SideBySide rigs(s, kFs, c.blockSize);
         rigs.Run(s, l, r);
         if (HasFatalFailure())
           return;
