@@ -385,12 +385,12 @@ void FollowTransport(MeterState& state, const MeterTransport& transport)
 // One measuring frame of either layout: l and r in, the output frame out. The dual layout
 // measures each side on a channel of its own, the single layout both on one. Plain: a block
 // known to measure both inputs as they come (stereo, no mid/side round trip, no delay).
-// Loud: a frame LoudFrames vouches for, which skips the silence test. RedHolds: see
-// StepIndicators.
-template <bool Plain, bool Loud, bool RedHolds, EChannelKind K, int NChannels>
-inline void MeasureFrame(BlockSteps<K, NChannels>& b, const BlockConstants& k, double& l, double& r)
+// loud: true for a frame LoudFrames vouches for, which skips the silence test; a bool or, for a
+// loop of its own, a std::bool_constant. RedHolds: see StepIndicators.
+template <bool Plain, bool RedHolds, class Loud, EChannelKind K, int NChannels>
+inline void MeasureFrame(BlockSteps<K, NChannels>& b, const BlockConstants& k, Loud loud, double& l, double& r)
 {
-  b.idle = !Loud && b.IsSilent(l, r, k.silence);
+  b.idle = !loud && b.IsSilent(l, r, k.silence);
   if (b.idle)
   {
     b.Park();
@@ -593,18 +593,24 @@ template <EChannelKind K>
                                              b.RedNeedlesHold(k, left, right, end - i))
                      {
                        RunFrames<kPlain>(io, i, end, [&](double& l, double& r) {
-                         MeasureFrame<kPlain, true, true>(b, k, l, r);
+                         MeasureFrame<kPlain, true>(b, k, std::true_type(), l, r);
                        });
                        b.CountHoldDown(end - i);
                        i = end;
                        continue;
                      }
-                   if (loud > 0)
+                   const auto run = [&](auto vouched) {
                      RunFrames<kPlain>(io, i, end,
-                                       [&](double& l, double& r) { MeasureFrame<kPlain, true, false>(b, k, l, r); });
+                                       [&](double& l, double& r) { MeasureFrame<kPlain, false>(b, k, vouched, l, r); });
+                   };
+                   // The dual loudness loop keeps one body: a second copy of the largest loop
+                   // spills more of its state than the silence test costs.
+                   if constexpr (K == EChannelKind::kLoudness && decltype(nChannels)::value == 2)
+                     run(loud > 0);
+                   else if (loud > 0)
+                     run(std::true_type());
                    else
-                     RunFrames<kPlain>(io, i, end,
-                                       [&](double& l, double& r) { MeasureFrame<kPlain, false, false>(b, k, l, r); });
+                     run(std::false_type());
                    i = end;
                  }
                };
