@@ -216,10 +216,30 @@ int RunBlocksOnly(int nBlocks, int mode, int layout)
   return 0;
 }
 
+// A mode or layout given by its number or its name ("EBU ML", "Dual"); -1 when it is neither, so
+// that a mistyped name is refused instead of silently timing mode 0.
+int ParseChoice(const char* text, const char* const* names, int count)
+{
+  for (int i = 0; i < count; ++i)
+    if (text == std::string(names[i]) || text == std::to_string(i))
+      return i;
+  return -1;
+}
+
 int main(int argc, char** argv)
 {
   if (argc == 5 && std::string(argv[1]) == "--blocks")
-    return RunBlocksOnly(std::max(1, std::atoi(argv[2])), std::atoi(argv[3]), std::atoi(argv[4]));
+  {
+    static const char* const kLayoutNames[] = {"Single", "Dual"};
+    const int mode = ParseChoice(argv[3], kModeNames, 8);
+    const int layout = ParseChoice(argv[4], kLayoutNames, 2);
+    if (mode < 0 || layout < 0)
+    {
+      std::fprintf(stderr, "usage: %s --blocks N MODE LAYOUT (MODE 0-7 or a mode name, LAYOUT 0/1 or Single/Dual)\n", argv[0]);
+      return 2;
+    }
+    return RunBlocksOnly(std::max(1, std::atoi(argv[2])), mode, layout);
+  }
   LilvWorld* world = lilv_world_new();
   lilv_world_load_all(world);
 
