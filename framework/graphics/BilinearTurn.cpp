@@ -117,20 +117,20 @@ void ToFixedTransform(const cairo_matrix_t& matrix, double centreX, double centr
 
 // Four neighbours, two rows of two pixels (left in the low half), weighted by 7-bit
 // fractions, each channel truncated. The library's weights are twice these in each
-// direction, which scales every sum by 4: the same quotient. The sums of one row stay below
-// 2^15, so that both steps fit 16-bit multiplies.
+// direction, which scales every sum by 4: the same quotient. Each column is weighed down
+// first; its sums stay below 2^15, so that both steps fit 16-bit multiplies and the total is
+// the same whole number as the library's.
 inline uint32_t Interpolate(__m128i top, __m128i bottom, int fx, int fy)
 {
   const __m128i zero = _mm_setzero_si128();
-  // Each channel of the left pixel beside the same channel of the right one.
-  top = _mm_unpacklo_epi8(_mm_unpacklo_epi8(top, _mm_srli_si128(top, 4)), zero);
-  bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi8(bottom, _mm_srli_si128(bottom, 4)), zero);
-  const __m128i wx = _mm_set1_epi32((fx << 16) | (128 - fx));
-  const __m128i rowTop = _mm_madd_epi16(top, wx);
-  const __m128i rowBottom = _mm_madd_epi16(bottom, wx);
-  const __m128i rows = _mm_unpacklo_epi16(_mm_packs_epi32(rowTop, rowTop), _mm_packs_epi32(rowBottom, rowBottom));
+  // Each channel of the top pixel beside the same channel of the bottom one.
+  const __m128i pairs = _mm_unpacklo_epi8(top, bottom);
   const __m128i wy = _mm_set1_epi32((fy << 16) | (128 - fy));
-  __m128i sum = _mm_srli_epi32(_mm_madd_epi16(rows, wy), 14);
+  const __m128i left = _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), wy);
+  const __m128i right = _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), wy);
+  const __m128i columns = _mm_or_si128(left, _mm_slli_epi32(right, 16));
+  const __m128i wx = _mm_set1_epi32((fx << 16) | (128 - fx));
+  __m128i sum = _mm_srli_epi32(_mm_madd_epi16(columns, wx), 14);
   sum = _mm_packs_epi32(sum, sum);
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
 }
@@ -140,7 +140,8 @@ class Source
 public:
   explicit Source(const SourcePixels& s)
     : mData(s.data), mWidth(s.width), mHeight(s.height), mStride(s.stride), mAlpha(s.opaque ? 0xff000000u : 0u),
-      mAlphaPair(_mm_set1_epi32(static_cast<int>(mAlpha))), mReachFirst(s.reachFirst), mReachLast(s.reachLast)
+      mAlphaPair(_mm_set1_epi32(static_cast<int>(mAlpha))), mReachFirst(s.reachFirst), mReachLast(s.reachLast),
+      mBordered(s.reachFirst ? s.bordered : nullptr)
   {
   }
   // Bilinear sample at a 16.16 point (pixel centres at half-integers); transparent outside
@@ -159,7 +160,15 @@ public:
     }
     __m128i top;
     __m128i bottom;
-    if (static_cast<unsigned>(ix) < static_cast<unsigned>(mWidth - 1) &&
+    if (mBordered)
+    {
+      // In reach: -1 <= ix < width and -1 <= iy < height, inside the border.
+      const ptrdiff_t rowPixels = static_cast<ptrdiff_t>(mWidth) + 2;
+      const uint32_t* p = mBordered + static_cast<ptrdiff_t>(iy + 1) * rowPixels + (ix + 1);
+      top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+      bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + rowPixels));
+    }
+    else if (static_cast<unsigned>(ix) < static_cast<unsigned>(mWidth - 1) &&
         static_cast<unsigned>(iy) < static_cast<unsigned>(mHeight - 1))
     {
       const uint8_t* p = mData + static_cast<ptrdiff_t>(iy) * mStride + static_cast<ptrdiff_t>(ix) * 4;
@@ -204,6 +213,7 @@ private:
   __m128i mAlphaPair;
   const int* mReachFirst;
   const int* mReachLast;
+  const uint32_t* mBordered;
 };
 } // namespace
 
@@ -297,10 +307,13 @@ void TurnInto(const TurnSampling& sampling, const SourcePixels& source, uint8_t*
   }
 }
 
-void SampleReach(const SourcePixels& source, std::vector<int>& first, std::vector<int>& last)
+void SampleReach(const SourcePixels& source, std::vector<int>& first, std::vector<int>& last,
+                 std::vector<uint32_t>& bordered)
 {
   const int w = source.width;
   const int h = source.height;
+  const size_t rowPixels = static_cast<size_t>(w) + 2;
+  bordered.assign(rowPixels * (static_cast<size_t>(h) + 2), 0u);
   // Columns of each row whose pixel is not zero (as the sampling reads it): [lo, hi], empty
   // when hi < lo.
   std::vector<int> lo(static_cast<size_t>(h), w);
@@ -314,6 +327,7 @@ void SampleReach(const SourcePixels& source, std::vector<int>& first, std::vecto
       uint32_t p;
       std::memcpy(&p, row + static_cast<ptrdiff_t>(x) * 4, 4);
       if ((p | alpha) == 0) continue;
+      bordered[(static_cast<size_t>(y) + 1) * rowPixels + static_cast<size_t>(x) + 1] = p | alpha;
       lo[static_cast<size_t>(y)] = std::min(lo[static_cast<size_t>(y)], x);
       hi[static_cast<size_t>(y)] = x;
     }

@@ -39,10 +39,16 @@ struct SourcePixels
   // turned needle's strips).
   const int* reachFirst = nullptr;
   const int* reachLast = nullptr;
+  // With the reach entries, from SampleReach: the pixels as the sampling reads them (alpha
+  // set where the source is opaque) inside a border of one transparent pixel, rows of
+  // width + 2, so that a sample in reach reads its four pixels without a test at the edges.
+  const uint32_t* bordered = nullptr;
 };
 
-// The reach entries (height + 1 of each) of the pixels of source (its data, size and kind).
-void SampleReach(const SourcePixels& source, std::vector<int>& first, std::vector<int>& last);
+// The reach entries (height + 1 of each) and the bordered pixels of source (its data, size
+// and kind).
+void SampleReach(const SourcePixels& source, std::vector<int>& first, std::vector<int>& last,
+                 std::vector<uint32_t>& bordered);
 
 // Writes the samples of source for the device pixels [x0, x1) x [y0, y1) of dest, rows of
 // destStride bytes of premultiplied ARGB.

@@ -204,7 +204,7 @@ const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surf
     slot->source = cairo_surface_reference(source);
     // Once per bitmap and place: a needle keeps its place while it turns.
     cairo_surface_flush(source);
-    SampleReach(pixels, slot->reachFirst, slot->reachLast);
+    SampleReach(pixels, slot->reachFirst, slot->reachLast, slot->bordered);
   }
   slot->centreX = centreX;
   slot->centreY = centreY;
@@ -222,6 +222,7 @@ const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surf
     SourcePixels reaching = pixels;
     reaching.reachFirst = slot->reachFirst.data();
     reaching.reachLast = slot->reachLast.data();
+    reaching.bordered = slot->bordered.data();
     cairo_surface_flush(slot->pixels);
     unsigned char* data = cairo_image_surface_get_data(slot->pixels);
     const int stride = cairo_image_surface_get_stride(slot->pixels);

@@ -78,6 +78,7 @@ struct DrawingContext
     pixman_image_t* image = nullptr;    // the same pixels
     std::vector<int> reachFirst;        // where source's samples can see pixels (SampleReach)
     std::vector<int> reachLast;
+    std::vector<uint32_t> bordered;     // its pixels as the samples read them
     unsigned lastUse = 0;
   };
   // The picture of source (sourceScale pixels a point, turned by angle radians about its
