@@ -120,16 +120,32 @@ void ToFixedTransform(const cairo_matrix_t& matrix, double centreX, double centr
 // direction, which scales every sum by 4: the same quotient. Each column is weighed down
 // first; its sums stay below 2^15, so that both steps fit 16-bit multiplies and the total is
 // the same whole number as the library's.
+struct Weights
+{
+  // For each fraction f, (128 - f, f) in every pair of 16-bit lanes.
+  alignas(16) int32_t pairs[128][4];
+};
+
+constexpr Weights MakeWeights()
+{
+  Weights w{};
+  for (int f = 0; f < 128; ++f)
+    for (int32_t& lane : w.pairs[f]) lane = (f << 16) | (128 - f);
+  return w;
+}
+
+constexpr Weights kWeights = MakeWeights();
+
 inline uint32_t Interpolate(__m128i top, __m128i bottom, int fx, int fy)
 {
   const __m128i zero = _mm_setzero_si128();
   // Each channel of the top pixel beside the same channel of the bottom one.
   const __m128i pairs = _mm_unpacklo_epi8(top, bottom);
-  const __m128i wy = _mm_set1_epi32((fy << 16) | (128 - fy));
+  const __m128i wy = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.pairs[fy]));
   const __m128i left = _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), wy);
   const __m128i right = _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), wy);
   const __m128i columns = _mm_or_si128(left, _mm_slli_epi32(right, 16));
-  const __m128i wx = _mm_set1_epi32((fx << 16) | (128 - fx));
+  const __m128i wx = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.pairs[fx]));
   __m128i sum = _mm_srli_epi32(_mm_madd_epi16(columns, wx), 14);
   sum = _mm_packs_epi32(sum, sum);
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
@@ -158,17 +174,20 @@ public:
       const unsigned row = static_cast<unsigned>(iy + 1);
       if (row > static_cast<unsigned>(mHeight) || ix < mReachFirst[row] || ix > mReachLast[row]) return 0;
     }
-    __m128i top;
-    __m128i bottom;
+    const int fx = static_cast<int>((sx >> 9) & 0x7f);
+    const int fy = static_cast<int>((sy >> 9) & 0x7f);
     if (mBordered)
     {
-      // In reach: -1 <= ix < width and -1 <= iy < height, inside the border.
+      // In reach: -1 <= ix < width and -1 <= iy < height, inside the border; and seldom
+      // all zero, so weighed without looking.
       const ptrdiff_t rowPixels = static_cast<ptrdiff_t>(mWidth) + 2;
       const uint32_t* p = mBordered + static_cast<ptrdiff_t>(iy + 1) * rowPixels + (ix + 1);
-      top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-      bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + rowPixels));
+      return Interpolate(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + rowPixels)), fx, fy);
     }
-    else if (static_cast<unsigned>(ix) < static_cast<unsigned>(mWidth - 1) &&
+    __m128i top;
+    __m128i bottom;
+    if (static_cast<unsigned>(ix) < static_cast<unsigned>(mWidth - 1) &&
         static_cast<unsigned>(iy) < static_cast<unsigned>(mHeight - 1))
     {
       const uint8_t* p = mData + static_cast<ptrdiff_t>(iy) * mStride + static_cast<ptrdiff_t>(ix) * 4;
@@ -184,7 +203,7 @@ public:
     // Nothing to weigh where the needle is not: most of a turned strip.
     const __m128i any = _mm_or_si128(top, bottom);
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff) return 0;
-    return Interpolate(top, bottom, static_cast<int>((sx >> 9) & 0x7f), static_cast<int>((sy >> 9) & 0x7f));
+    return Interpolate(top, bottom, fx, fy);
   }
   uint32_t Nearest(int64_t vx, int64_t vy) const
   {
