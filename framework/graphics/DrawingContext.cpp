@@ -64,7 +64,7 @@ DrawingContext::~DrawingContext()
     cairo_surface_destroy(t.pixels);
   }
   DestroyBackBuffer();
-  for (const MeasuringFont& m : measuringFonts) cairo_scaled_font_destroy(m.font);
+  for (const ScaledFont& f : scaledFonts) cairo_scaled_font_destroy(f.font);
   pixman_region32_fini(&frameRegion);
   pixman_region32_fini(&pictureRegion);
   for (auto& [id, face] : fonts) cairo_font_face_destroy(face);
@@ -120,20 +120,22 @@ cairo_font_face_t* DrawingContext::GetFontFace(const std::string& fontID) const
   return it != fonts.end() ? it->second : nullptr;
 }
 
-cairo_scaled_font_t* DrawingContext::GetMeasuringFont(cairo_font_face_t* face, double size)
+cairo_scaled_font_t* DrawingContext::GetScaledFont(cairo_font_face_t* face, double size, double scale)
 {
-  for (const MeasuringFont& m : measuringFonts)
-    if (m.face == face && m.size == size) return m.font;
+  for (const ScaledFont& f : scaledFonts)
+    if (f.face == face && f.size == size && f.scale == scale) return f.font;
   // Text fitted to a width tries many sizes: the oldest are let go.
-  constexpr size_t kMaxMeasuringFonts = 32;
-  if (measuringFonts.size() >= kMaxMeasuringFonts)
+  constexpr size_t kMaxScaledFonts = 32;
+  if (scaledFonts.size() >= kMaxScaledFonts)
   {
-    cairo_scaled_font_destroy(measuringFonts.front().font);
-    measuringFonts.erase(measuringFonts.begin());
+    cairo_scaled_font_destroy(scaledFonts.front().font);
+    scaledFonts.erase(scaledFonts.begin());
   }
-  // The very font cairo makes for the measuring context, with its options.
+  // The very font cairo makes for a context of that scale on an image surface, with its
+  // options.
   cairo_save(scratch);
   cairo_set_font_options(scratch, fontOptions);
+  cairo_scale(scratch, scale, scale);
   cairo_set_font_face(scratch, face);
   cairo_set_font_size(scratch, size);
   cairo_scaled_font_t* font = cairo_scaled_font_reference(cairo_get_scaled_font(scratch));
@@ -143,7 +145,7 @@ cairo_scaled_font_t* DrawingContext::GetMeasuringFont(cairo_font_face_t* face, d
     cairo_scaled_font_destroy(font);
     return nullptr;
   }
-  measuringFonts.push_back({face, size, font});
+  scaledFonts.push_back({face, size, scale, font});
   return font;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/graphics/GlyphRuns.h"
 #include "framework/graphics/IGraphicsStructs.h"
 
 class APIBitmap;
@@ -28,10 +29,10 @@ struct DrawingContext
   // The font face for a font id; another loaded face when the id was not loaded; null when
   // no font was loaded (the system's fonts are never searched).
   cairo_font_face_t* GetFontFace(const std::string& fontID) const;
-  // The font that the measuring context uses for face at size, kept for the next
-  // measurement of the same text style (a readout is measured several times a frame); null
-  // when cairo cannot make it.
-  cairo_scaled_font_t* GetMeasuringFont(cairo_font_face_t* face, double size);
+  // The font that a context scaled by scale (1: the measuring context) uses for face at
+  // size, kept for the next measurement or drawing of the same text style (a readout is
+  // measured several times a frame); null when cairo cannot make it.
+  cairo_scaled_font_t* GetScaledFont(cairo_font_face_t* face, double size, double scale);
 
   // The window's pixels in device units, premultiplied ARGB; null without a drawing context.
   cairo_surface_t* backBuffer = nullptr;
@@ -50,13 +51,16 @@ struct DrawingContext
   cairo_t* scratch = nullptr;
   cairo_font_options_t* fontOptions = nullptr;
   std::map<std::string, cairo_font_face_t*> fonts;
-  struct MeasuringFont
+  struct ScaledFont
   {
     cairo_font_face_t* face; // referenced by font
     double size;
+    double scale;
     cairo_scaled_font_t* font;
   };
-  std::vector<MeasuringFont> measuringFonts;
+  std::vector<ScaledFont> scaledFonts;
+  GlyphRuns glyphRuns;
+  std::vector<cairo_glyph_t> placedGlyphs; // a run's glyphs where they are drawn
   // Loaded bitmap files by name and pixel scale ("name@2").
   std::map<std::string, std::shared_ptr<const APIBitmap>> bitmaps;
 

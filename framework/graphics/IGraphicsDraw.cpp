@@ -108,6 +108,14 @@ TextPlacement PlaceExtents(const cairo_font_extents_t& fe, const cairo_text_exte
   return {IRECT(x, y, x + w, y + h), y + fe.ascent};
 }
 
+// A text that cairo could not shape takes no width.
+TextPlacement PlaceRun(cairo_scaled_font_t* font, const GlyphRuns::Run* run, const IText& text, const IRECT& bounds)
+{
+  cairo_font_extents_t fe;
+  cairo_scaled_font_extents(font, &fe);
+  return PlaceExtents(fe, run ? run->extents : cairo_text_extents_t{}, text, bounds);
+}
+
 TextPlacement PlaceText(cairo_t* cr, cairo_font_face_t* face, const IText& text, const char* str, const IRECT& bounds)
 {
   cairo_set_font_face(cr, face);
@@ -275,6 +283,8 @@ void IGraphics::FillRect(const IColor& color, const IRECT& bounds, const IBlend*
   if (bounds.W() <= 0.f || bounds.H() <= 0.f) return;
   if (color.A >= 255) NoteOpaque(bounds, pBlend);
   if (!ShouldPaint(bounds.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
+  // Nothing over or added to the pixels changes none (a text control's clear background).
+  if (color.A == 0 && OperatorFor(pBlend) != CAIRO_OPERATOR_SOURCE) return;
   cairo_t* cr = mCtx->cr;
   SetSourceColor(cr, color, pBlend);
   cairo_rectangle(cr, bounds.L, bounds.T, bounds.W(), bounds.H());
@@ -337,23 +347,15 @@ void IGraphics::DrawLine(const IColor& color, float x1, float y1, float x2, floa
 float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) const
 {
   cairo_font_face_t* face = mCtx->GetFontFace(text.mFont);
-  if (!face)
-  {
-    bounds = IRECT(bounds.L, bounds.T, bounds.L, bounds.T);
-    return 0.f;
-  }
-  std::string buffer;
-  cairo_scaled_font_t* font = mCtx->GetMeasuringFont(face, text.mSize);
+  cairo_scaled_font_t* font = face ? mCtx->GetScaledFont(face, text.mSize, 1.0) : nullptr;
   if (!font)
   {
     bounds = IRECT(bounds.L, bounds.T, bounds.L, bounds.T);
     return 0.f;
   }
-  cairo_font_extents_t fe;
-  cairo_scaled_font_extents(font, &fe);
-  cairo_text_extents_t te;
-  cairo_scaled_font_text_extents(font, ValidUtf8(str, buffer), &te);
-  const TextPlacement placed = PlaceExtents(fe, te, text, bounds);
+  std::string buffer;
+  const GlyphRuns::Run* run = mCtx->glyphRuns.Get(font, ValidUtf8(str, buffer));
+  const TextPlacement placed = PlaceRun(font, run, text, bounds);
   bounds = placed.rect;
   return placed.rect.W();
 }
@@ -375,6 +377,29 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
   std::string buffer;
   str = ValidUtf8(str, buffer);
   cairo_t* cr = mCtx->cr;
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  if (rad == 0.0 && ctm.xy == 0.0 && ctm.yx == 0.0 && ctm.xx == ctm.yy)
+  {
+    // Upright text in an evenly scaled context: the font and glyphs cairo_show_text would
+    // make, kept from the text's last measurement or drawing.
+    cairo_scaled_font_t* font = mCtx->GetScaledFont(face, text.mSize, ctm.xx);
+    const GlyphRuns::Run* run = font ? mCtx->glyphRuns.Get(font, str) : nullptr;
+    if (!run) return;
+    const TextPlacement placed = PlaceRun(font, run, text, bounds);
+    // cairo_show_text starts where the path's current point is, which the path keeps in
+    // 24.8 fixed point device units: the glyphs start from that point read back.
+    double x = 0.0;
+    double y = 0.0;
+    cairo_move_to(cr, placed.rect.L, placed.baseline);
+    cairo_get_current_point(cr, &x, &y);
+    cairo_new_path(cr);
+    GlyphRuns::Place(*run, x, y, mCtx->placedGlyphs);
+    cairo_set_scaled_font(cr, font);
+    SetSourceColor(cr, text.mFGColor, pBlend);
+    cairo_show_glyphs(cr, mCtx->placedGlyphs.data(), static_cast<int>(mCtx->placedGlyphs.size()));
+    return;
+  }
   cairo_save(cr);
   const TextPlacement placed = PlaceText(cr, face, text, str, bounds);
   if (rad != 0.0)
@@ -388,4 +413,3 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
   cairo_show_text(cr, str);
   cairo_restore(cr);
 }
-
