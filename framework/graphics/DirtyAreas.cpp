@@ -4,9 +4,6 @@
 
 namespace
 {
-// One pass: each area joins the latest kept one it fits with; true when any joined. Areas
-// come in drawing order (a needle's strips tip to hub, then the next control's), so the
-// latest kept one is the likeliest fit and most areas find it at the first try.
 bool Fits(const IRECT& kept, const IRECT& a, float slack)
 {
   // Apart (not even touching), two rectangles' common box holds both and the gap between
@@ -16,44 +13,49 @@ bool Fits(const IRECT& kept, const IRECT& a, float slack)
   return kept.Union(a).Area() <= kept.Area() + a.Area() + slack;
 }
 
-bool FoldOnce(std::vector<IRECT>& areas, std::vector<IRECT>& kept, float slack)
+// One pass: each area joins the latest kept one it fits with; true when any joined. The kept
+// areas are the first ones of the vector itself. Areas come in drawing order (a needle's
+// strips tip to hub, then the next control's), so the latest kept one is the likeliest fit
+// and most areas find it at the first try.
+bool FoldOnce(std::vector<IRECT>& areas, float slack)
 {
-  kept.clear();
+  size_t kept = 0;
   bool joined = false;
-  for (const IRECT& a : areas)
+  for (size_t i = 0; i < areas.size(); ++i)
   {
-    auto fits = [&](const IRECT& k) { return Fits(k, a, slack); };
-    auto it = std::find_if(kept.rbegin(), kept.rend(), fits);
-    if (it == kept.rend())
+    const IRECT a = areas[i];
+    size_t k = kept;
+    while (k > 0 && !Fits(areas[k - 1], a, slack)) --k;
+    if (k == 0)
     {
-      kept.push_back(a);
+      areas[kept++] = a;
       continue;
     }
-    *it = it->Union(a);
+    areas[k - 1] = areas[k - 1].Union(a);
     joined = true;
   }
-  areas.swap(kept);
+  areas.resize(kept);
   return joined;
 }
 } // namespace
 
-void MergeDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, size_t maxCount)
+void MergeDirtyAreas(std::vector<IRECT>& areas, size_t maxCount)
 {
   areas.erase(std::remove_if(areas.begin(), areas.end(), [](const IRECT& a) { return a.Area() <= 0.f; }), areas.end());
   maxCount = std::max<size_t>(maxCount, 1);
   float slack = 0.f;
   for (;;)
   {
-    JoinDirtyAreas(areas, scratch, slack);
+    JoinDirtyAreas(areas, slack);
     if (areas.size() <= maxCount) return;
     // The least that lets two 32 x 32 pixel areas far apart become one.
     slack = slack == 0.f ? 2048.f : 2.f * slack;
   }
 }
 
-void JoinDirtyAreas(std::vector<IRECT>& areas, std::vector<IRECT>& scratch, float slack)
+void JoinDirtyAreas(std::vector<IRECT>& areas, float slack)
 {
-  while (FoldOnce(areas, scratch, slack)) {}
+  while (FoldOnce(areas, slack)) {}
 }
 
 void JoinNeighbourAreas(std::vector<IRECT>& areas, float slack)

@@ -287,7 +287,10 @@ private:
   void TickTooltip();
   void DrawTooltip();
   std::vector<IControl*> DrawOrder() const;
-  void CollectDrawOrder(std::vector<IControl*>& order) const;
+  // Calls f with every control in drawing order: the list, then the corner resizer and the
+  // overlays (text entry, popup menu, message box).
+  template <typename F>
+  void ForEachInDrawOrder(F&& f) const;
   // Runs the control's Draw to find what it covers: into its painted areas and opaque area.
   void MeasurePaintedAreas(IControl& control);
   // Paints the frame's areas (mFrameAreas) and hands them to the platform.
@@ -390,12 +393,12 @@ private:
   std::vector<TurnedAreas> mTurnedAreas;
   size_t mNextTurnedAreas = 0;
   // Working space of Draw, kept between frames so that a frame allocates nothing.
+  // The frame's visible controls that have painted something, in drawing order.
   std::vector<IControl*> mFrameOrder;
   std::vector<IRECT> mFrameAreas;
-  std::vector<IRECT> mMergeScratch;
   // Per frame area: the position in mFrameOrder of the topmost control hiding it, or -1.
   std::vector<int> mFrameStart;
-  // Positions in mFrameOrder of the visible controls that hide something.
+  // Positions in mFrameOrder of the controls that hide something of the frame.
   std::vector<int> mFrameCovers;
 };
 

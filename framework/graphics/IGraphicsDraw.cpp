@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/graphics/APIBitmap.h"
 #include "framework/graphics/DrawingContext.h"
@@ -49,25 +50,27 @@ struct Turn
   double s;
 };
 
-// Device-pixel box of a point rectangle turned about a centre.
+// Device-pixel box of a point rectangle turned about a centre. A corner lands at
+// x = (cx + dx c) - dy s and y = (cy + dx s) + dy c; each rounded step grows with its term, so
+// the extremes over the four corners come from the extremes of each term, the same numbers
+// in a quarter of the products.
 IRECT RotatedBox(const IRECT& r, float cx, float cy, const Turn& turn, float scale)
 {
   const double c = turn.c;
   const double s = turn.s;
-  const float xs[4] = {r.L, r.R, r.R, r.L};
-  const float ys[4] = {r.T, r.T, r.B, r.B};
-  double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
-  for (int i = 0; i < 4; ++i)
-  {
-    const double dx = xs[i] - cx;
-    const double dy = ys[i] - cy;
-    const double x = cx + dx * c - dy * s;
-    const double y = cy + dx * s + dy * c;
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
-  }
+  const double dxL = r.L - cx;
+  const double dxR = r.R - cx;
+  const double dyT = r.T - cy;
+  const double dyB = r.B - cy;
+  auto ordered = [](double a, double b) { return a < b ? std::pair{a, b} : std::pair{b, a}; };
+  const auto [xcLo, xcHi] = ordered(dxL * c, dxR * c);
+  const auto [xsLo, xsHi] = ordered(dxL * s, dxR * s);
+  const auto [ycLo, ycHi] = ordered(dyT * c, dyB * c);
+  const auto [ysLo, ysHi] = ordered(dyT * s, dyB * s);
+  const double minX = cx + xcLo - ysHi;
+  const double maxX = cx + xcHi - ysLo;
+  const double minY = cy + xsLo + ycLo;
+  const double maxY = cy + xsHi + ycHi;
   return IRECT(static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX),
                static_cast<float>(maxY))
     .GetScaledPixelAligned(scale);

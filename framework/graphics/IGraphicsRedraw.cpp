@@ -24,26 +24,30 @@ bool Covers(const IRECT& outer, const IRECT& inner)
   return outer.Area() > 0.f && outer.L <= inner.L && outer.T <= inner.T && outer.R >= inner.R && outer.B >= inner.B;
 }
 
-bool AnyIntersects(const std::vector<IRECT>& areas, const IRECT& r)
+// For rectangles known to hold pixels (a frame's areas, a control's painted areas and their
+// box): the overlap alone, in the loops that pair every painted control with every area.
+bool Overlap(const IRECT& a, const IRECT& b) { return a.L < b.R && b.L < a.R && a.T < b.B && b.T < a.B; }
+
+bool AnyOverlaps(const std::vector<IRECT>& areas, const IRECT& r)
 {
-  return std::any_of(areas.begin(), areas.end(), [&r](const IRECT& a) { return a.Intersects(r); });
+  return std::any_of(areas.begin(), areas.end(), [&r](const IRECT& a) { return Overlap(a, r); });
 }
 } // namespace
 
-void IGraphics::CollectDrawOrder(std::vector<IControl*>& order) const
+template <typename F>
+void IGraphics::ForEachInDrawOrder(F&& f) const
 {
-  order.clear();
-  for (const auto& c : mControls) order.push_back(c.get());
-  if (mCornerResizer) order.push_back(mCornerResizer.get());
-  if (mTextEntryControl) order.push_back(mTextEntryControl.get());
-  if (mPopupMenuControl) order.push_back(mPopupMenuControl.get());
-  if (mMessageBoxControl) order.push_back(mMessageBoxControl.get());
+  for (const auto& c : mControls) f(*c);
+  if (mCornerResizer) f(*mCornerResizer);
+  if (mTextEntryControl) f(*mTextEntryControl);
+  if (mPopupMenuControl) f(*mPopupMenuControl);
+  if (mMessageBoxControl) f(*mMessageBoxControl);
 }
 
 std::vector<IControl*> IGraphics::DrawOrder() const
 {
   std::vector<IControl*> order;
-  CollectDrawOrder(order);
+  ForEachInDrawOrder([&order](IControl& c) { order.push_back(&c); });
   return order;
 }
 
@@ -90,18 +94,23 @@ void IGraphics::InvalidateArea(const IRECT& bounds)
 
 bool IGraphics::Draw()
 {
-  CollectDrawOrder(mFrameOrder);
   mFrameAreas.swap(mInvalidAreas);
   mInvalidAreas.clear();
-  for (IControl* c : mFrameOrder)
-  {
-    if (!c->mDirty) continue;
-    mFrameAreas.insert(mFrameAreas.end(), c->mPaintedAreas.begin(), c->mPaintedAreas.end());
-    MeasurePaintedAreas(*c);
-    mFrameAreas.insert(mFrameAreas.end(), c->mPaintedAreas.begin(), c->mPaintedAreas.end());
-  }
-  for (IControl* c : mFrameOrder) c->ClearDirty();
-  MergeDirtyAreas(mFrameAreas, mMergeScratch, kMaxFrameAreas);
+  // One walk over the controls measures the dirty ones and keeps, in drawing order, those
+  // that can paint anything: most of an editor's controls are hidden (other themes and
+  // layouts), and the frame's painting need not look at them again.
+  mFrameOrder.clear();
+  ForEachInDrawOrder([this](IControl& c) {
+    if (c.mDirty)
+    {
+      mFrameAreas.insert(mFrameAreas.end(), c.mPaintedAreas.begin(), c.mPaintedAreas.end());
+      MeasurePaintedAreas(c);
+      mFrameAreas.insert(mFrameAreas.end(), c.mPaintedAreas.begin(), c.mPaintedAreas.end());
+      c.ClearDirty();
+    }
+    if (!c.IsHidden() && !c.mPaintedAreas.empty()) mFrameOrder.push_back(&c);
+  });
+  MergeDirtyAreas(mFrameAreas, kMaxFrameAreas);
   if (mFrameAreas.empty() || !mCtx->cr) return false;
   PaintFrame();
   return true;
@@ -112,11 +121,12 @@ void IGraphics::PaintFrame()
   // Where a control hides an area fully, nothing under it needs drawing, not even the clear.
   // Few controls hide anything (the faces, the panel): only they are tried for each area.
   const int nControls = static_cast<int>(mFrameOrder.size());
+  IRECT frameBox;
+  for (const IRECT& a : mFrameAreas) frameBox = frameBox.Union(a);
   mFrameCovers.clear();
   for (int i = 0; i < nControls; ++i)
   {
-    const IControl* c = mFrameOrder[static_cast<size_t>(i)];
-    if (!c->IsHidden() && c->mOpaqueArea.Area() > 0.f) mFrameCovers.push_back(i);
+    if (mFrameOrder[static_cast<size_t>(i)]->mOpaqueArea.Intersects(frameBox)) mFrameCovers.push_back(i);
   }
   mFrameStart.assign(mFrameAreas.size(), -1);
   for (size_t k = 0; k < mFrameAreas.size(); ++k)
@@ -153,12 +163,13 @@ void IGraphics::PaintFrame()
   for (int i = 0; i < nControls; ++i)
   {
     IControl* c = mFrameOrder[static_cast<size_t>(i)];
-    if (c->IsHidden() || c->mPaintedAreas.empty()) continue;
+    // Most controls lie away from everything the frame paints: one test answers them.
+    if (!Overlap(c->mPaintedBounds, frameBox)) continue;
     bool touched = false;
     for (size_t k = 0; k < mFrameAreas.size() && !touched; ++k)
     {
       const IRECT& a = mFrameAreas[k];
-      touched = mFrameStart[k] <= i && a.Intersects(c->mPaintedBounds) && AnyIntersects(c->mPaintedAreas, a);
+      touched = mFrameStart[k] <= i && Overlap(a, c->mPaintedBounds) && AnyOverlaps(c->mPaintedAreas, a);
     }
     if (touched) c->Draw(*this);
   }

@@ -103,7 +103,7 @@ void X11Presenter::Present(const std::vector<IRECT>& areas)
     const IRECT a = area.Intersect(surface);
     if (!a.Empty()) mPuts.push_back(a);
   }
-  JoinDirtyAreas(mPuts, mJoinScratch, kPutRequestPixels);
+  JoinDirtyAreas(mPuts, kPutRequestPixels);
   X11ErrorTrap trap(mDisplay, X11ErrorTrap::Ending::Flush);
   for (const IRECT& a : mPuts)
   {

@@ -45,5 +45,4 @@ private:
   std::vector<unsigned char> mPlainPixels;
   // The rectangles a frame puts; kept so that a frame allocates nothing once they have grown.
   std::vector<IRECT> mPuts;
-  std::vector<IRECT> mJoinScratch;
 };

@@ -44,8 +44,7 @@ TEST(MergeDirtyAreas, CoversEveryAreaWithAtMostTheAllowedNumberOfRectangles)
   {
     SCOPED_TRACE(c.name);
     std::vector<IRECT> areas = c.in;
-    std::vector<IRECT> scratch;
-    MergeDirtyAreas(areas, scratch, c.max);
+    MergeDirtyAreas(areas, c.max);
     EXPECT_EQ(areas.size(), c.expectedCount);
     for (const IRECT& r : c.in)
       if (r.Area() > 0.f) EXPECT_TRUE(Covered(r, areas));
@@ -82,5 +81,36 @@ TEST(JoinNeighbourAreas, JoinsNeighboursWhileThatAddsLittleEmptySpace)
     EXPECT_EQ(areas, c.expected);
     for (const IRECT& r : c.in)
       if (r.Area() > 0.f) EXPECT_TRUE(Covered(r, areas));
+  }
+}
+
+TEST(JoinDirtyAreas, JoinsUntilNoTwoAreasFitTogether)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<IRECT> in;
+    float slack;
+    size_t expectedCount;
+  } cases[] = {
+    {"nothing", {}, 0.f, 0},
+    {"an area bridging two kept ones joins both", {IRECT(0, 0, 10, 10), IRECT(20, 0, 30, 10), IRECT(5, 0, 25, 10)},
+     0.f, 1},
+    {"a box grown by a join takes in an earlier neighbour",
+     {IRECT(0, 0, 10, 10), IRECT(40, 0, 50, 10), IRECT(12, 0, 40, 10)}, 40.f, 1},
+    {"apart without slack stay apart", {IRECT(0, 0, 10, 10), IRECT(11, 0, 21, 10), IRECT(0, 11, 10, 21)}, 0.f, 3},
+  };
+  auto fits = [](const IRECT& a, const IRECT& b, float slack) {
+    return a.Union(b).Area() <= a.Area() + b.Area() + slack;
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::vector<IRECT> areas = c.in;
+    JoinDirtyAreas(areas, c.slack);
+    EXPECT_EQ(areas.size(), c.expectedCount);
+    for (const IRECT& r : c.in) EXPECT_TRUE(Covered(r, areas));
+    for (size_t i = 0; i < areas.size(); ++i)
+      for (size_t j = i + 1; j < areas.size(); ++j) EXPECT_FALSE(fits(areas[i], areas[j], c.slack));
   }
 }
