@@ -136,104 +136,54 @@ constexpr Weights MakeWeights()
 
 constexpr Weights kWeights = MakeWeights();
 
-inline uint32_t Interpolate(__m128i top, __m128i bottom, int fx, int fy)
+// The sample of the four pixels at quad (interleaved as in TurnSource) at the 16.16 fractions
+// of sx, sy.
+inline uint32_t Interpolate(const uint32_t* quad, int64_t sx, int64_t sy)
 {
   const __m128i zero = _mm_setzero_si128();
-  // Each channel of the top pixel beside the same channel of the bottom one.
-  const __m128i pairs = _mm_unpacklo_epi8(top, bottom);
-  const __m128i wy = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.pairs[fy]));
+  const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quad));
+  const __m128i wy = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.pairs[(sy >> 9) & 0x7f]));
   const __m128i left = _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), wy);
   const __m128i right = _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), wy);
   const __m128i columns = _mm_or_si128(left, _mm_slli_epi32(right, 16));
-  const __m128i wx = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.pairs[fx]));
+  const __m128i wx = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.pairs[(sx >> 9) & 0x7f]));
   __m128i sum = _mm_srli_epi32(_mm_madd_epi16(columns, wx), 14);
   sum = _mm_packs_epi32(sum, sum);
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
 }
 
-class Source
+// The top left pixel of a quad: its even bytes.
+inline uint32_t TopLeft(const uint32_t* quad)
 {
-public:
-  explicit Source(const SourcePixels& s)
-    : mData(s.data), mWidth(s.width), mHeight(s.height), mStride(s.stride), mAlpha(s.opaque ? 0xff000000u : 0u),
-      mAlphaPair(_mm_set1_epi32(static_cast<int>(mAlpha))), mReachFirst(s.reachFirst), mReachLast(s.reachLast),
-      mBordered(s.reachFirst ? s.bordered : nullptr)
-  {
-  }
-  // Bilinear sample at a 16.16 point (pixel centres at half-integers); transparent outside
-  // the picture.
-  uint32_t Sample(int64_t vx, int64_t vy) const
-  {
-    const int64_t sx = vx - 0x8000;
-    const int64_t sy = vy - 0x8000;
-    const int ix = static_cast<int>(sx >> 16);
-    const int iy = static_cast<int>(sy >> 16);
-    if (mReachFirst)
-    {
-      // All four pixels known to be zero: what the weighing below would return.
-      const unsigned row = static_cast<unsigned>(iy + 1);
-      if (row > static_cast<unsigned>(mHeight) || ix < mReachFirst[row] || ix > mReachLast[row]) return 0;
-    }
-    const int fx = static_cast<int>((sx >> 9) & 0x7f);
-    const int fy = static_cast<int>((sy >> 9) & 0x7f);
-    if (mBordered)
-    {
-      // In reach: -1 <= ix < width and -1 <= iy < height, inside the border; and seldom
-      // all zero, so weighed without looking.
-      const ptrdiff_t rowPixels = static_cast<ptrdiff_t>(mWidth) + 2;
-      const uint32_t* p = mBordered + static_cast<ptrdiff_t>(iy + 1) * rowPixels + (ix + 1);
-      return Interpolate(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + rowPixels)), fx, fy);
-    }
-    __m128i top;
-    __m128i bottom;
-    if (static_cast<unsigned>(ix) < static_cast<unsigned>(mWidth - 1) &&
-        static_cast<unsigned>(iy) < static_cast<unsigned>(mHeight - 1))
-    {
-      const uint8_t* p = mData + static_cast<ptrdiff_t>(iy) * mStride + static_cast<ptrdiff_t>(ix) * 4;
-      top = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), mAlphaPair);
-      bottom = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + mStride)), mAlphaPair);
-    }
-    else
-    {
-      if (ix >= mWidth || ix < -1 || iy >= mHeight || iy < -1) return 0;
-      top = Pair(ix, iy);
-      bottom = Pair(ix, iy + 1);
-    }
-    // Nothing to weigh where the needle is not: most of a turned strip.
-    const __m128i any = _mm_or_si128(top, bottom);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff) return 0;
-    return Interpolate(top, bottom, fx, fy);
-  }
-  uint32_t Nearest(int64_t vx, int64_t vy) const
-  {
-    return At(static_cast<int>((vx - 1) >> 16), static_cast<int>((vy - 1) >> 16));
-  }
+  const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quad));
+  const __m128i evenBytes = _mm_and_si128(pairs, _mm_set1_epi16(0xff));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(evenBytes, evenBytes)));
+}
 
-private:
-  uint32_t At(int x, int y) const
-  {
-    if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return 0;
+// Columns [lo, hi] of a row of w pixels hold every pixel that is not zero; hi < lo when none.
+void NonZeroExtent(const uint8_t* row, int w, int& lo, int& hi)
+{
+  auto pixel = [row](int x) {
     uint32_t p;
-    std::memcpy(&p, mData + static_cast<ptrdiff_t>(y) * mStride + static_cast<ptrdiff_t>(x) * 4, 4);
-    return p | mAlpha;
-  }
-  __m128i Pair(int x, int y) const
-  {
-    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(At(x, y))),
-                              _mm_cvtsi32_si128(static_cast<int>(At(x + 1, y))));
-  }
-
-  const uint8_t* mData;
-  int mWidth;
-  int mHeight;
-  int mStride;
-  uint32_t mAlpha;
-  __m128i mAlphaPair;
-  const int* mReachFirst;
-  const int* mReachLast;
-  const uint32_t* mBordered;
-};
+    std::memcpy(&p, row + static_cast<ptrdiff_t>(x) * 4, 4);
+    return p;
+  };
+  auto quadIsZero = [row](int x) {
+    const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + static_cast<ptrdiff_t>(x) * 4));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(q, _mm_setzero_si128())) == 0xffff;
+  };
+  // Four pixels a step over the transparent rows and margins that make up most of a needle.
+  int x = 0;
+  while (x + 4 <= w && quadIsZero(x)) x += 4;
+  while (x < w && pixel(x) == 0) ++x;
+  lo = x;
+  hi = -1;
+  if (x == w) return;
+  int end = w;
+  while (end - 4 > x && quadIsZero(end - 4)) end -= 4;
+  while (pixel(end - 1) == 0) --end;
+  hi = end - 1;
+}
 } // namespace
 
 TurnSampling SamplingFor(const cairo_matrix_t& deviceToSource, double centreX, double centreY)
@@ -290,81 +240,147 @@ TurnSampling SamplingFor(const cairo_matrix_t& deviceToSource, double centreX, d
   return s;
 }
 
-void TurnInto(const TurnSampling& sampling, const SourcePixels& source, uint8_t* dest, int destStride, int x0, int y0,
+void TurnInto(const TurnSampling& sampling, const TurnSource& source, uint8_t* dest, int destStride, int x0, int y0,
               int x1, int y1)
 {
   const int32_t (&m)[2][3] = sampling.m;
   const int32_t t[3][3] = {{m[0][0], m[0][1], m[0][2]}, {m[1][0], m[1][1], m[1][2]}, {0, 0, 1 << 16}};
-  const Source src(source);
   const int64_t ux = m[0][0];
   const int64_t uy = m[1][0];
+  const int64_t downX = m[0][1];
+  const int64_t downY = m[1][1];
   // Pixel centres; each step to the right adds the first column exactly, each step down the
   // second (a whole step leaves the fractional products, and their rounding, as they were).
   const Vector first = Transform(t, {{(static_cast<int64_t>(x0 + sampling.offsetX) << 16) + 0x8000,
                                       (static_cast<int64_t>(y0 + sampling.offsetY) << 16) + 0x8000, 1 << 16}});
-  for (int y = y0; y < y1; ++y)
+  // Source coordinates to those of the prepared pixels, whose first column and row are the
+  // border before left and top.
+  const int64_t borderX = static_cast<int64_t>(source.left - 1) << 16;
+  const int64_t borderY = static_cast<int64_t>(source.top - 1) << 16;
+  const uint32_t* quads = source.quads.data();
+  const ptrdiff_t rowQuads = static_cast<ptrdiff_t>(source.width) + 1;
+  uint8_t* row = dest + static_cast<ptrdiff_t>(y0) * destStride + static_cast<ptrdiff_t>(x0) * 4;
+  // What sample(vx, vy) gives for each pixel, from the point (rowX, rowY) of the first.
+  auto writeSamples = [&](int64_t rowX, int64_t rowY, auto sample) {
+    for (int y = y0; y < y1; ++y, rowX += downX, rowY += downY, row += destStride)
+    {
+      int64_t vx = rowX;
+      int64_t vy = rowY;
+      uint8_t* out = row;
+      for (int x = x0; x < x1; ++x, vx += ux, vy += uy, out += 4)
+      {
+        const uint32_t p = sample(vx, vy);
+        std::memcpy(out, &p, 4);
+      }
+    }
+  };
+  if (sampling.nearest)
   {
-    int64_t vx = first.v[0] + static_cast<int64_t>(m[0][1]) * (y - y0);
-    int64_t vy = first.v[1] + static_cast<int64_t>(m[1][1]) * (y - y0);
-    uint8_t* out = dest + static_cast<ptrdiff_t>(y) * destStride + static_cast<ptrdiff_t>(x0) * 4;
-    if (sampling.nearest)
-    {
-      for (int x = x0; x < x1; ++x, vx += ux, vy += uy, out += 4)
-      {
-        const uint32_t p = src.Nearest(vx, vy);
-        std::memcpy(out, &p, 4);
-      }
-    }
-    else
-    {
-      for (int x = x0; x < x1; ++x, vx += ux, vy += uy, out += 4)
-      {
-        const uint32_t p = src.Sample(vx, vy);
-        std::memcpy(out, &p, 4);
-      }
-    }
+    // Each pixel is the top left one of a quad, but for the border's last column and row.
+    const uint64_t columns = static_cast<uint64_t>(rowQuads);
+    const uint64_t rows = static_cast<uint64_t>(source.height) + 1;
+    // The pixel that holds the point, nudged off the boundaries downwards as the library does.
+    writeSamples(first.v[0] - 1 - borderX, first.v[1] - 1 - borderY, [&](int64_t vx, int64_t vy) {
+      const int64_t ix = vx >> 16;
+      const int64_t iy = vy >> 16;
+      const bool inside = static_cast<uint64_t>(ix) < columns && static_cast<uint64_t>(iy) < rows;
+      return inside ? TopLeft(quads + (iy * rowQuads + ix) * 4) : 0u;
+    });
+    return;
   }
+  const TurnSource::Reach* reach = source.reach.data();
+  const uint64_t lastReach = static_cast<uint64_t>(source.height);
+  // The sample's top left pixel is half a pixel up and left of its point.
+  writeSamples(first.v[0] - 0x8000 - borderX, first.v[1] - 0x8000 - borderY, [&](int64_t sx, int64_t sy) {
+    const int64_t ix = sx >> 16;
+    const int64_t iy = sy >> 16;
+    // In reach, the four pixels lie inside the border and are seldom all zero: weighed
+    // without looking.
+    if (static_cast<uint64_t>(iy) <= lastReach && static_cast<uint64_t>(ix - reach[iy].first) <= reach[iy].span)
+      return Interpolate(quads + (reach[iy].row + ix) * 4, sx, sy);
+    return 0u;
+  });
 }
 
-void SampleReach(const SourcePixels& source, std::vector<int>& first, std::vector<int>& last,
-                 std::vector<uint32_t>& bordered)
+void PrepareTurnSource(const SourcePixels& source, TurnSource& prepared)
 {
   const int w = source.width;
   const int h = source.height;
-  const size_t rowPixels = static_cast<size_t>(w) + 2;
-  bordered.assign(rowPixels * (static_cast<size_t>(h) + 2), 0u);
-  // Columns of each row whose pixel is not zero (as the sampling reads it): [lo, hi], empty
-  // when hi < lo.
-  std::vector<int> lo(static_cast<size_t>(h), w);
-  std::vector<int> hi(static_cast<size_t>(h), -1);
   const uint32_t alpha = source.opaque ? 0xff000000u : 0u;
+  // Columns of each row that hold pixels that are not zero (as the sampling reads them):
+  // [lo, hi], empty when hi < lo. Every pixel of an opaque source counts.
+  std::vector<int> lo(static_cast<size_t>(std::max(h, 0)), 0);
+  std::vector<int> hi(static_cast<size_t>(std::max(h, 0)), w - 1);
+  int left = w;
+  int right = -1;
+  int top = h;
+  int bottom = -1;
   for (int y = 0; y < h; ++y)
   {
-    const uint8_t* row = source.data + static_cast<ptrdiff_t>(y) * source.stride;
-    for (int x = 0; x < w; ++x)
+    if (!source.opaque)
+      NonZeroExtent(source.data + static_cast<ptrdiff_t>(y) * source.stride, w, lo[static_cast<size_t>(y)],
+                    hi[static_cast<size_t>(y)]);
+    if (hi[static_cast<size_t>(y)] < lo[static_cast<size_t>(y)]) continue;
+    left = std::min(left, lo[static_cast<size_t>(y)]);
+    right = std::max(right, hi[static_cast<size_t>(y)]);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  if (right < left)
+  {
+    left = 0;
+    right = -1;
+    top = 0;
+    bottom = -1;
+  }
+  prepared.left = left;
+  prepared.top = top;
+  prepared.width = right + 1 - left;
+  prepared.height = bottom + 1 - top;
+  const size_t rowPixels = static_cast<size_t>(prepared.width) + 2;
+  std::vector<uint32_t> bordered(rowPixels * (static_cast<size_t>(prepared.height) + 2), 0u);
+  for (int y = top; y <= bottom; ++y)
+  {
+    const uint8_t* from = source.data + static_cast<ptrdiff_t>(y) * source.stride + static_cast<ptrdiff_t>(left) * 4;
+    uint32_t* to = &bordered[(static_cast<size_t>(y - top) + 1) * rowPixels + 1];
+    std::memcpy(to, from, static_cast<size_t>(prepared.width) * 4);
+    if (alpha)
+      for (int x = 0; x < prepared.width; ++x) to[x] |= alpha;
+  }
+  const size_t rowQuads = rowPixels - 1;
+  prepared.quads.resize(rowQuads * (static_cast<size_t>(prepared.height) + 1) * 4);
+  uint32_t* quad = prepared.quads.data();
+  for (size_t y = 0; y <= static_cast<size_t>(prepared.height); ++y)
+  {
+    for (size_t x = 0; x < rowQuads; ++x, quad += 4)
     {
-      uint32_t p;
-      std::memcpy(&p, row + static_cast<ptrdiff_t>(x) * 4, 4);
-      if ((p | alpha) == 0) continue;
-      bordered[(static_cast<size_t>(y) + 1) * rowPixels + static_cast<size_t>(x) + 1] = p | alpha;
-      lo[static_cast<size_t>(y)] = std::min(lo[static_cast<size_t>(y)], x);
-      hi[static_cast<size_t>(y)] = x;
+      const uint32_t* top = &bordered[y * rowPixels + x];
+      const __m128i topPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top));
+      const __m128i bottomPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + rowPixels));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(quad), _mm_unpacklo_epi8(topPair, bottomPair));
     }
   }
-  // A sample with top row y and left column x reads rows y, y + 1 and columns x, x + 1.
-  first.assign(static_cast<size_t>(h) + 1, 0);
-  last.assign(static_cast<size_t>(h) + 1, -1);
-  for (int y = -1; y < h; ++y)
+  // Entry y: a sample reads rows y and y + 1 of the prepared pixels (row 0 and the last are
+  // the border), and columns x and x + 1.
+  prepared.reach.resize(static_cast<size_t>(prepared.height) + 1);
+  for (int y = 0; y <= prepared.height; ++y)
   {
-    int l = w;
+    TurnSource::Reach& entry = prepared.reach[static_cast<size_t>(y)];
+    entry = {0, 0, static_cast<int64_t>(y) * static_cast<int64_t>(rowQuads)};
+    int l = prepared.width + 1;
     int r = -1;
-    for (const int row : {y, y + 1})
+    for (const int sourceRow : {top + y - 1, top + y})
     {
-      if (row < 0 || row >= h) continue;
-      l = std::min(l, lo[static_cast<size_t>(row)]);
-      r = std::max(r, hi[static_cast<size_t>(row)]);
+      if (sourceRow < top || sourceRow > bottom || hi[static_cast<size_t>(sourceRow)] < lo[static_cast<size_t>(sourceRow)])
+        continue;
+      l = std::min(l, lo[static_cast<size_t>(sourceRow)] - left + 1);
+      r = std::max(r, hi[static_cast<size_t>(sourceRow)] - left + 1);
     }
-    first[static_cast<size_t>(y + 1)] = l - 1;
-    last[static_cast<size_t>(y + 1)] = r;
+    // Nothing to see: the entry lets only column 0 through, whose four pixels are all zero.
+    if (r >= l)
+    {
+      entry.first = l - 1;
+      entry.span = static_cast<uint64_t>(r - (l - 1));
+    }
   }
 }

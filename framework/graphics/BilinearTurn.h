@@ -33,24 +33,41 @@ struct SourcePixels
   int height = 0;
   int stride = 0;
   bool opaque = false;
-  // Optional, from SampleReach: for a sample whose top row is y (-1 to height - 1), entry
-  // y + 1 holds the first and last left column whose two-by-two pixels are not all zero. A
-  // sample outside is known to be transparent without reading the pixels (most samples of a
-  // turned needle's strips).
-  const int* reachFirst = nullptr;
-  const int* reachLast = nullptr;
-  // With the reach entries, from SampleReach: the pixels as the sampling reads them (alpha
-  // set where the source is opaque) inside a border of one transparent pixel, rows of
-  // width + 2, so that a sample in reach reads its four pixels without a test at the edges.
-  const uint32_t* bordered = nullptr;
 };
 
-// The reach entries (height + 1 of each) and the bordered pixels of source (its data, size
-// and kind).
-void SampleReach(const SourcePixels& source, std::vector<int>& first, std::vector<int>& last,
-                 std::vector<uint32_t>& bordered);
+// A source made ready for turning, once per bitmap: only the part that holds pixels, as the
+// sampling reads them, and where in it the samples can see anything.
+struct TurnSource
+{
+  // Every pixel that is not zero lies in source columns [left, left + width) and rows
+  // [top, top + height).
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  // Those pixels (alpha set where the source is opaque) inside a border of one transparent
+  // pixel, as the samples read them: for each top left pixel (x, y) of a sample, 0 <= x <=
+  // width and 0 <= y <= height in the bordered pixels, 16 bytes: each byte of pixel (x, y)
+  // beside the same byte of (x, y + 1), then the same for column x + 1; in rows of width + 1.
+  // One load a sample, ready to weigh, and no test at the edges.
+  std::vector<uint32_t> quads;
+  // For a sample whose top left pixel is (x, y), entry y holds the columns x whose four
+  // pixels are not all zero, first to first + span, and where row y starts in quads (in
+  // quads of four pixels). Outside, the sample is known to be transparent without reading
+  // the pixels (most samples of a turned needle's strips).
+  struct Reach
+  {
+    int64_t first;
+    uint64_t span;
+    int64_t row;
+  };
+  std::vector<Reach> reach;
+};
+
+// Makes prepared from source (its data, size and kind); reuses prepared's memory.
+void PrepareTurnSource(const SourcePixels& source, TurnSource& prepared);
 
 // Writes the samples of source for the device pixels [x0, x1) x [y0, y1) of dest, rows of
 // destStride bytes of premultiplied ARGB.
-void TurnInto(const TurnSampling& sampling, const SourcePixels& source, uint8_t* dest, int destStride, int x0, int y0,
+void TurnInto(const TurnSampling& sampling, const TurnSource& source, uint8_t* dest, int destStride, int x0, int y0,
               int x1, int y1);

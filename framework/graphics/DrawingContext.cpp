@@ -197,16 +197,16 @@ const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surf
                         reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(slot->pixels)),
                         cairo_image_surface_get_stride(slot->pixels));
   }
-  const SourcePixels pixels{cairo_image_surface_get_data(source), cairo_image_surface_get_width(source),
-                            cairo_image_surface_get_height(source), cairo_image_surface_get_stride(source),
-                            cairo_image_surface_get_format(source) == CAIRO_FORMAT_RGB24};
   if (slot->source != source)
   {
     if (slot->source) cairo_surface_destroy(slot->source);
     slot->source = cairo_surface_reference(source);
     // Once per bitmap and place: a needle keeps its place while it turns.
     cairo_surface_flush(source);
-    SampleReach(pixels, slot->reachFirst, slot->reachLast, slot->bordered);
+    PrepareTurnSource({cairo_image_surface_get_data(source), cairo_image_surface_get_width(source),
+                       cairo_image_surface_get_height(source), cairo_image_surface_get_stride(source),
+                       cairo_image_surface_get_format(source) == CAIRO_FORMAT_RGB24},
+                      slot->prepared);
   }
   slot->centreX = centreX;
   slot->centreY = centreY;
@@ -221,10 +221,6 @@ const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surf
   {
     const TurnSampling sampling = SamplingFor(TurnMatrix(sourceScale, centreX, centreY, angle, scale, box, source),
                                               0.5 * w, 0.5 * h);
-    SourcePixels reaching = pixels;
-    reaching.reachFirst = slot->reachFirst.data();
-    reaching.reachLast = slot->reachLast.data();
-    reaching.bordered = slot->bordered.data();
     cairo_surface_flush(slot->pixels);
     unsigned char* data = cairo_image_surface_get_data(slot->pixels);
     const int stride = cairo_image_surface_get_stride(slot->pixels);
@@ -234,7 +230,7 @@ const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surf
     const pixman_box32_t* boxes = pixman_region32_rectangles(&pictureRegion, &n);
     slot->region.assign(boxes, boxes + (ok ? n : 0));
     for (const pixman_box32_t& b : slot->region)
-      TurnInto(sampling, reaching, data, stride, b.x1 - static_cast<int>(box.L), b.y1 - static_cast<int>(box.T),
+      TurnInto(sampling, slot->prepared, data, stride, b.x1 - static_cast<int>(box.L), b.y1 - static_cast<int>(box.T),
                b.x2 - static_cast<int>(box.L), b.y2 - static_cast<int>(box.T));
     cairo_surface_mark_dirty(slot->pixels);
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/graphics/BilinearTurn.h"
 #include "framework/graphics/GlyphRuns.h"
 #include "framework/graphics/IGraphicsStructs.h"
 
@@ -80,9 +81,7 @@ struct DrawingContext
     std::vector<pixman_box32_t> region; // the same parts without overlaps
     cairo_surface_t* pixels = nullptr;  // at least box's size; reused for the next angle
     pixman_image_t* image = nullptr;    // the same pixels
-    std::vector<int> reachFirst;        // where source's samples can see pixels (SampleReach)
-    std::vector<int> reachLast;
-    std::vector<uint32_t> bordered;     // its pixels as the samples read them
+    TurnSource prepared;                // source made ready for turning
     unsigned lastUse = 0;
   };
   // The picture of source (sourceScale pixels a point, turned by angle radians about its
