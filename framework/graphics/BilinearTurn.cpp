@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <bit>
 
 #include <emmintrin.h>
 
@@ -184,6 +185,164 @@ void NonZeroExtent(const uint8_t* row, int w, int& lo, int& hi)
   while (pixel(end - 1) == 0) --end;
   hi = end - 1;
 }
+
+// Columns that either holds; none of an empty one (first > last) counts.
+TurnSource::Columns Union(const TurnSource::Columns& a, const TurnSource::Columns& b)
+{
+  if (a.last < a.first) return b;
+  if (b.last < b.first) return a;
+  return {std::min(a.first, b.first), std::max(a.last, b.last)};
+}
+
+// The device pixels of a rectangle and their sample points.
+struct Rows
+{
+  int64_t x; // the first pixel's point, 16.16 in the prepared pixels
+  int64_t y;
+  int64_t acrossX; // a step right
+  int64_t acrossY;
+  int64_t downX; // a step down
+  int64_t downY;
+  int width;
+  int height;
+  uint8_t* dest; // the first pixel
+  int stride;
+};
+
+void Put(uint8_t* out, uint32_t p) { std::memcpy(out, &p, 4); }
+
+// The nearest pixel at each point.
+void NearestRows(const Rows& rows, const TurnSource& source)
+{
+  const uint32_t* quads = source.quads.data();
+  const int64_t rowQuads = static_cast<int64_t>(source.width) + 1;
+  // Each pixel is the top left one of a quad, but for the border's last column and row.
+  const uint64_t columns = static_cast<uint64_t>(rowQuads);
+  const uint64_t lines = static_cast<uint64_t>(source.height) + 1;
+  int64_t rowX = rows.x;
+  int64_t rowY = rows.y;
+  uint8_t* row = rows.dest;
+  for (int y = 0; y < rows.height; ++y, rowX += rows.downX, rowY += rows.downY, row += rows.stride)
+  {
+    int64_t vx = rowX;
+    int64_t vy = rowY;
+    for (int x = 0; x < rows.width; ++x, vx += rows.acrossX, vy += rows.acrossY)
+    {
+      const int64_t ix = vx >> 16;
+      const int64_t iy = vy >> 16;
+      const bool inside = static_cast<uint64_t>(ix) < columns && static_cast<uint64_t>(iy) < lines;
+      Put(row + static_cast<ptrdiff_t>(x) * 4, inside ? TopLeft(quads + (iy * rowQuads + ix) * 4) : 0u);
+    }
+  }
+}
+
+// The bilinear sample at each point (the top left pixel's), where no sample of the rows
+// reaches outside columns [colMin, colMax] (none when colMin > colMax); the columns grow
+// along a row when rightwards, else they shrink or stay.
+template <bool rightwards>
+void WeighRows(const Rows& rows, const TurnSource& source, int64_t colMin, int64_t colMax)
+{
+  const uint32_t* quads = source.quads.data();
+  const TurnSource::Reach* reach = source.reach.data();
+  const uint64_t lastReach = static_cast<uint64_t>(source.height);
+  // On the near side of the columns a sample has not come into reach yet; past the far side
+  // it never will again: no test of its reach.
+  const int64_t leftEdge = colMin * 65536;
+  const int64_t rightEdge = (colMax + 1) * 65536 - 1;
+  auto before = [&](int64_t sx) { return rightwards ? sx < leftEdge : sx > rightEdge; };
+  auto past = [&](int64_t sx) { return rightwards ? sx > rightEdge : sx < leftEdge; };
+  // Whether a row starts or ends on either side shows in its last sample: along a row the
+  // samples only move on.
+  const int64_t lastX = static_cast<int64_t>(rows.width - 1) * rows.acrossX;
+  int64_t rowX = rows.x;
+  int64_t rowY = rows.y;
+  uint8_t* row = rows.dest;
+  for (int y = 0; y < rows.height; ++y, rowX += rows.downX, rowY += rows.downY, row += rows.stride)
+  {
+    uint8_t* out = row;
+    uint8_t* const end = row + static_cast<ptrdiff_t>(rows.width) * 4;
+    auto clearToEnd = [&out, end] {
+      for (; out != end; out += 4) Put(out, 0u);
+    };
+    int64_t sx = rowX;
+    if (before(sx + lastX))
+    {
+      clearToEnd();
+      continue;
+    }
+    for (; before(sx); out += 4, sx += rows.acrossX) Put(out, 0u);
+    int64_t sy = rowY + (out - row) / 4 * rows.acrossY;
+    auto weigh = [&] {
+      const int64_t ix = sx >> 16;
+      const int64_t iy = sy >> 16;
+      // In reach, the four pixels lie inside the border and are seldom all zero: weighed
+      // without looking.
+      const bool inReach =
+        static_cast<uint64_t>(iy) <= lastReach && static_cast<uint64_t>(ix - reach[iy].first) <= reach[iy].span;
+      Put(out, inReach ? Interpolate(quads + (reach[iy].row + ix) * 4, sx, sy) : 0u);
+      out += 4;
+      sx += rows.acrossX;
+      sy += rows.acrossY;
+    };
+    if (past(rowX + lastX))
+      while (!past(sx)) weigh();
+    else
+      while (out != end) weigh();
+    clearToEnd();
+  }
+}
+// The quads of prepared (its place and size set) from source.
+void CopyQuads(const SourcePixels& source, TurnSource& prepared)
+{
+  const uint32_t alpha = source.opaque ? 0xff000000u : 0u;
+  const size_t rowPixels = static_cast<size_t>(prepared.width) + 2;
+  std::vector<uint32_t> bordered(rowPixels * (static_cast<size_t>(prepared.height) + 2), 0u);
+  for (int y = prepared.top; y < prepared.top + prepared.height; ++y)
+  {
+    const uint8_t* from =
+      source.data + static_cast<ptrdiff_t>(y) * source.stride + static_cast<ptrdiff_t>(prepared.left) * 4;
+    uint32_t* to = &bordered[(static_cast<size_t>(y - prepared.top) + 1) * rowPixels + 1];
+    std::memcpy(to, from, static_cast<size_t>(prepared.width) * 4);
+    if (alpha)
+      for (int x = 0; x < prepared.width; ++x) to[x] |= alpha;
+  }
+  const size_t rowQuads = rowPixels - 1;
+  prepared.quads.resize(rowQuads * (static_cast<size_t>(prepared.height) + 1) * 4);
+  uint32_t* quad = prepared.quads.data();
+  for (size_t y = 0; y <= static_cast<size_t>(prepared.height); ++y)
+  {
+    for (size_t x = 0; x < rowQuads; ++x, quad += 4)
+    {
+      const uint32_t* top = &bordered[y * rowPixels + x];
+      const __m128i topPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top));
+      const __m128i bottomPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + rowPixels));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(quad), _mm_unpacklo_epi8(topPair, bottomPair));
+    }
+  }
+}
+
+// The columns of prepared from its reach.
+void FillColumns(TurnSource& prepared)
+{
+  const size_t n = prepared.reach.size();
+  prepared.columns.resize(n * static_cast<size_t>(std::bit_width(n)));
+  for (size_t y = 0; y < n; ++y)
+  {
+    const TurnSource::Reach& r = prepared.reach[y];
+    prepared.columns[y] = r.first == TurnSource::kNoReach
+                            ? TurnSource::Columns{1, 0}
+                            : TurnSource::Columns{r.first, r.first + static_cast<int64_t>(r.span)};
+  }
+  for (size_t k = 1, half = 1; 2 * half <= n; ++k, half *= 2)
+  {
+    for (size_t y = 0; y + 2 * half <= n; ++y)
+    {
+      const TurnSource::Columns& a = prepared.columns[(k - 1) * n + y];
+      const TurnSource::Columns& b = prepared.columns[(k - 1) * n + y + half];
+      prepared.columns[k * n + y] = Union(a, b);
+    }
+  }
+}
 } // namespace
 
 TurnSampling SamplingFor(const cairo_matrix_t& deviceToSource, double centreX, double centreY)
@@ -247,8 +406,6 @@ void TurnInto(const TurnSampling& sampling, const TurnSource& source, uint8_t* d
   const int32_t t[3][3] = {{m[0][0], m[0][1], m[0][2]}, {m[1][0], m[1][1], m[1][2]}, {0, 0, 1 << 16}};
   const int64_t ux = m[0][0];
   const int64_t uy = m[1][0];
-  const int64_t downX = m[0][1];
-  const int64_t downY = m[1][1];
   // Pixel centres; each step to the right adds the first column exactly, each step down the
   // second (a whole step leaves the fractional products, and their rounding, as they were).
   const Vector first = Transform(t, {{(static_cast<int64_t>(x0 + sampling.offsetX) << 16) + 0x8000,
@@ -257,56 +414,41 @@ void TurnInto(const TurnSampling& sampling, const TurnSource& source, uint8_t* d
   // border before left and top.
   const int64_t borderX = static_cast<int64_t>(source.left - 1) << 16;
   const int64_t borderY = static_cast<int64_t>(source.top - 1) << 16;
-  const uint32_t* quads = source.quads.data();
-  const ptrdiff_t rowQuads = static_cast<ptrdiff_t>(source.width) + 1;
-  uint8_t* row = dest + static_cast<ptrdiff_t>(y0) * destStride + static_cast<ptrdiff_t>(x0) * 4;
-  // What sample(vx, vy) gives for each pixel, from the point (rowX, rowY) of the first.
-  auto writeSamples = [&](int64_t rowX, int64_t rowY, auto sample) {
-    for (int y = y0; y < y1; ++y, rowX += downX, rowY += downY, row += destStride)
-    {
-      int64_t vx = rowX;
-      int64_t vy = rowY;
-      uint8_t* out = row;
-      for (int x = x0; x < x1; ++x, vx += ux, vy += uy, out += 4)
-      {
-        const uint32_t p = sample(vx, vy);
-        std::memcpy(out, &p, 4);
-      }
-    }
-  };
+  Rows rows{0, 0, ux, uy, m[0][1], m[1][1], x1 - x0, y1 - y0,
+            dest + static_cast<ptrdiff_t>(y0) * destStride + static_cast<ptrdiff_t>(x0) * 4, destStride};
+  if (rows.width <= 0 || rows.height <= 0) return;
   if (sampling.nearest)
   {
-    // Each pixel is the top left one of a quad, but for the border's last column and row.
-    const uint64_t columns = static_cast<uint64_t>(rowQuads);
-    const uint64_t rows = static_cast<uint64_t>(source.height) + 1;
     // The pixel that holds the point, nudged off the boundaries downwards as the library does.
-    writeSamples(first.v[0] - 1 - borderX, first.v[1] - 1 - borderY, [&](int64_t vx, int64_t vy) {
-      const int64_t ix = vx >> 16;
-      const int64_t iy = vy >> 16;
-      const bool inside = static_cast<uint64_t>(ix) < columns && static_cast<uint64_t>(iy) < rows;
-      return inside ? TopLeft(quads + (iy * rowQuads + ix) * 4) : 0u;
-    });
+    rows.x = first.v[0] - 1 - borderX;
+    rows.y = first.v[1] - 1 - borderY;
+    NearestRows(rows, source);
     return;
   }
-  const TurnSource::Reach* reach = source.reach.data();
-  const uint64_t lastReach = static_cast<uint64_t>(source.height);
   // The sample's top left pixel is half a pixel up and left of its point.
-  writeSamples(first.v[0] - 0x8000 - borderX, first.v[1] - 0x8000 - borderY, [&](int64_t sx, int64_t sy) {
-    const int64_t ix = sx >> 16;
-    const int64_t iy = sy >> 16;
-    // In reach, the four pixels lie inside the border and are seldom all zero: weighed
-    // without looking.
-    if (static_cast<uint64_t>(iy) <= lastReach && static_cast<uint64_t>(ix - reach[iy].first) <= reach[iy].span)
-      return Interpolate(quads + (reach[iy].row + ix) * 4, sx, sy);
-    return 0u;
-  });
+  rows.x = first.v[0] - 0x8000 - borderX;
+  rows.y = first.v[1] - 0x8000 - borderY;
+  // The rows of reach that the samples can meet lie between those of the rectangle's corners;
+  // their columns, between the least first and the greatest last column of those rows.
+  const int64_t right = rows.width - 1;
+  const int64_t down = rows.height - 1;
+  const int64_t cornerY[4] = {rows.y, rows.y + right * uy, rows.y + down * rows.downY,
+                              rows.y + right * uy + down * rows.downY};
+  const int64_t lowest = std::max<int64_t>(*std::min_element(cornerY, cornerY + 4) >> 16, 0);
+  const int64_t highest = std::min<int64_t>(*std::max_element(cornerY, cornerY + 4) >> 16, source.height);
+  TurnSource::Columns columns = lowest <= highest ? source.ColumnsOf(lowest, highest) : TurnSource::Columns{1, 0};
+  // No columns: every sample is before or past them.
+  if (columns.last < columns.first) columns = {1, 0};
+  if (ux >= 0)
+    WeighRows<true>(rows, source, columns.first, columns.last);
+  else
+    WeighRows<false>(rows, source, columns.first, columns.last);
 }
 
 void PrepareTurnSource(const SourcePixels& source, TurnSource& prepared)
 {
   const int w = source.width;
   const int h = source.height;
-  const uint32_t alpha = source.opaque ? 0xff000000u : 0u;
   // Columns of each row that hold pixels that are not zero (as the sampling reads them):
   // [lo, hi], empty when hi < lo. Every pixel of an opaque source counts.
   std::vector<int> lo(static_cast<size_t>(std::max(h, 0)), 0);
@@ -337,50 +479,38 @@ void PrepareTurnSource(const SourcePixels& source, TurnSource& prepared)
   prepared.top = top;
   prepared.width = right + 1 - left;
   prepared.height = bottom + 1 - top;
-  const size_t rowPixels = static_cast<size_t>(prepared.width) + 2;
-  std::vector<uint32_t> bordered(rowPixels * (static_cast<size_t>(prepared.height) + 2), 0u);
-  for (int y = top; y <= bottom; ++y)
-  {
-    const uint8_t* from = source.data + static_cast<ptrdiff_t>(y) * source.stride + static_cast<ptrdiff_t>(left) * 4;
-    uint32_t* to = &bordered[(static_cast<size_t>(y - top) + 1) * rowPixels + 1];
-    std::memcpy(to, from, static_cast<size_t>(prepared.width) * 4);
-    if (alpha)
-      for (int x = 0; x < prepared.width; ++x) to[x] |= alpha;
-  }
-  const size_t rowQuads = rowPixels - 1;
-  prepared.quads.resize(rowQuads * (static_cast<size_t>(prepared.height) + 1) * 4);
-  uint32_t* quad = prepared.quads.data();
-  for (size_t y = 0; y <= static_cast<size_t>(prepared.height); ++y)
-  {
-    for (size_t x = 0; x < rowQuads; ++x, quad += 4)
-    {
-      const uint32_t* top = &bordered[y * rowPixels + x];
-      const __m128i topPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top));
-      const __m128i bottomPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + rowPixels));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(quad), _mm_unpacklo_epi8(topPair, bottomPair));
-    }
-  }
+  CopyQuads(source, prepared);
+  const size_t rowQuads = static_cast<size_t>(prepared.width) + 1;
   // Entry y: a sample reads rows y and y + 1 of the prepared pixels (row 0 and the last are
   // the border), and columns x and x + 1.
   prepared.reach.resize(static_cast<size_t>(prepared.height) + 1);
   for (int y = 0; y <= prepared.height; ++y)
   {
     TurnSource::Reach& entry = prepared.reach[static_cast<size_t>(y)];
-    entry = {0, 0, static_cast<int64_t>(y) * static_cast<int64_t>(rowQuads)};
+    entry = {TurnSource::kNoReach, 0, static_cast<int64_t>(y) * static_cast<int64_t>(rowQuads)};
     int l = prepared.width + 1;
     int r = -1;
     for (const int sourceRow : {top + y - 1, top + y})
     {
-      if (sourceRow < top || sourceRow > bottom || hi[static_cast<size_t>(sourceRow)] < lo[static_cast<size_t>(sourceRow)])
-        continue;
+      if (sourceRow < top || sourceRow > bottom) continue;
+      if (hi[static_cast<size_t>(sourceRow)] < lo[static_cast<size_t>(sourceRow)]) continue;
       l = std::min(l, lo[static_cast<size_t>(sourceRow)] - left + 1);
       r = std::max(r, hi[static_cast<size_t>(sourceRow)] - left + 1);
     }
-    // Nothing to see: the entry lets only column 0 through, whose four pixels are all zero.
     if (r >= l)
     {
       entry.first = l - 1;
       entry.span = static_cast<uint64_t>(r - (l - 1));
     }
   }
+  FillColumns(prepared);
+}
+
+TurnSource::Columns TurnSource::ColumnsOf(int64_t y0, int64_t y1) const
+{
+  const uint64_t count = static_cast<uint64_t>(y1 - y0 + 1);
+  const int k = std::bit_width(count) - 1;
+  const size_t n = reach.size();
+  return Union(columns[static_cast<size_t>(k) * n + static_cast<size_t>(y0)],
+               columns[static_cast<size_t>(k) * n + static_cast<size_t>(y1 + 1 - (int64_t{1} << k))]);
 }

@@ -55,6 +55,8 @@ struct TurnSource
   // pixels are not all zero, first to first + span, and where row y starts in quads (in
   // quads of four pixels). Outside, the sample is known to be transparent without reading
   // the pixels (most samples of a turned needle's strips).
+  // first of an entry that lets nothing through: no sample comes near it.
+  static constexpr int64_t kNoReach = -(int64_t{1} << 62);
   struct Reach
   {
     int64_t first;
@@ -62,6 +64,17 @@ struct TurnSource
     int64_t row;
   };
   std::vector<Reach> reach;
+  // The columns that entries y to y + 2^k - 1 of reach let through, in row k of reach's
+  // length: from the least first to the greatest last column (none when first > last). Any
+  // run of entries is covered by two of them.
+  struct Columns
+  {
+    int64_t first;
+    int64_t last;
+  };
+  std::vector<Columns> columns;
+  // The columns of entries y0 to y1 (y0 <= y1, both entries of reach).
+  Columns ColumnsOf(int64_t y0, int64_t y1) const;
 };
 
 // Makes prepared from source (its data, size and kind); reuses prepared's memory.

@@ -18,8 +18,8 @@ namespace
 {
 // A needle-like picture: a bar with soft edges and varying colour, narrowing to its tip,
 // below transparent rows, in a transparent frame, premultiplied; opaque: every pixel has
-// some colour and full alpha (RGB24).
-cairo_surface_t* MakeSource(int w, int h, bool opaque)
+// some colour and full alpha (RGB24). gap: a transparent band splits the bar in two.
+cairo_surface_t* MakeSource(int w, int h, bool opaque, bool gap)
 {
   cairo_surface_t* s = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
   cairo_surface_flush(s);
@@ -30,7 +30,8 @@ cairo_surface_t* MakeSource(int w, int h, bool opaque)
     for (int x = 0; x < w; ++x)
     {
       const double edge = std::fabs(x - 0.5 * (w - 1)) / (0.25 * w * (0.4 + 0.6 * y / h));
-      const double cover = y < h / 10 ? 0.0 : std::clamp(1.3 - edge, 0.0, 1.0);
+      const bool hidden = y < h / 10 || (gap && y >= h / 2 && y < h / 2 + h / 8);
+      const double cover = hidden ? 0.0 : std::clamp(1.3 - edge, 0.0, 1.0);
       const uint32_t a = opaque ? 255u : static_cast<uint32_t>(std::lround(255.0 * cover));
       const uint32_t r = a * static_cast<uint32_t>((x * 37 + y * 11) % 256) / 255;
       const uint32_t g = a * static_cast<uint32_t>((y * 53) % 256) / 255;
@@ -50,6 +51,7 @@ struct Case
   int sourceScale;
   float centreX, centreY;
   bool opaque;
+  bool gap = false;
 };
 
 // What cairo paints for the same picture within areas (device pixels).
@@ -94,15 +96,16 @@ TEST(TurnedPicture, HoldsThePixelsCairoPaintsForTheSameTurn)
     {90.0, 1.f, 1, 120.f, 90.f, false},    {-90.0, 2.f, 2, 80.5f, 90.5f, false},   {180.0, 1.f, 1, 70.f, 70.f, false},
     {0.05, 1.f, 1, 120.f, 90.f, false},    {-0.2, 2.f, 2, 120.f, 90.f, false},     {89.99, 1.f, 1, 120.f, 90.f, false},
     {-47.3, 1.f, 1, 120.f, 90.f, true},    {20.0, 2.f, 2, 120.f, 90.f, true},
+    {27.0, 1.f, 1, 120.f, 90.f, false, true}, {-140.0, 2.f, 2, 99.5f, 90.f, false, true},
   };
   for (const Case& c : cases)
   {
     SCOPED_TRACE(testing::Message() << "angle " << c.angleDeg << " scale " << c.scale << " source scale "
                                     << c.sourceScale << " centre " << c.centreX << "," << c.centreY << " opaque "
-                                    << c.opaque);
+                                    << c.opaque << " gap " << c.gap);
     const int sw = 17 * c.sourceScale;
     const int sh = 90 * c.sourceScale;
-    cairo_surface_t* source = MakeSource(sw, sh, c.opaque);
+    cairo_surface_t* source = MakeSource(sw, sh, c.opaque, c.gap);
     // The picture's box, in device pixels, and strips of it that overlap, as the needles use.
     const float reach = 0.5f * std::hypot(17.f, 90.f) * c.scale + 2.f;
     const IRECT box(std::floor(c.centreX * c.scale - reach), std::floor(c.centreY * c.scale - reach),
