@@ -177,13 +177,28 @@ const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surf
   const int w = static_cast<int>(box.W());
   const int h = static_cast<int>(box.H());
   if (w <= 0 || h <= 0) return nullptr;
+  if (slot->source != source)
+  {
+    if (slot->source) cairo_surface_destroy(slot->source);
+    slot->source = cairo_surface_reference(source);
+    // Once per bitmap and place: a needle keeps its place while it turns.
+    cairo_surface_flush(source);
+    PrepareTurnSource({cairo_image_surface_get_data(source), cairo_image_surface_get_width(source),
+                       cairo_image_surface_get_height(source), cairo_image_surface_get_stride(source),
+                       cairo_image_surface_get_format(source) == CAIRO_FORMAT_RGB24},
+                      slot->prepared);
+  }
   if (!slot->pixels || cairo_image_surface_get_width(slot->pixels) < w || cairo_image_surface_get_height(slot->pixels) < h)
   {
-    // Large enough for the picture at any angle (its diagonal, and the filter's reach): a
-    // needle's box changes shape as it turns, and a new surface every few angles would cost
-    // more than the turning.
-    const double diagonal = std::hypot(cairo_image_surface_get_width(source), cairo_image_surface_get_height(source)) *
-                            scale / sourceScale;
+    // Large enough for the picture at any angle (the circle about the bitmap's centre that
+    // holds its visible pixels, and the filter's reach): a needle's box changes shape as it
+    // turns, and a new surface every few angles would cost more than the turning.
+    const TurnSource& shown = slot->prepared;
+    const double halfW = 0.5 * cairo_image_surface_get_width(source);
+    const double halfH = 0.5 * cairo_image_surface_get_height(source);
+    const double reachX = std::max(std::fabs(shown.left - halfW), std::fabs(shown.left + shown.width - halfW));
+    const double reachY = std::max(std::fabs(shown.top - halfH), std::fabs(shown.top + shown.height - halfH));
+    const double diagonal = 2.0 * std::hypot(reachX, reachY) * scale / sourceScale;
     const int side = static_cast<int>(std::ceil(diagonal)) + 4;
     const int allocW = std::max(w, side);
     const int allocH = std::max(h, side);
@@ -196,17 +211,6 @@ const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surf
                         PIXMAN_a8r8g8b8, allocW, allocH,
                         reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(slot->pixels)),
                         cairo_image_surface_get_stride(slot->pixels));
-  }
-  if (slot->source != source)
-  {
-    if (slot->source) cairo_surface_destroy(slot->source);
-    slot->source = cairo_surface_reference(source);
-    // Once per bitmap and place: a needle keeps its place while it turns.
-    cairo_surface_flush(source);
-    PrepareTurnSource({cairo_image_surface_get_data(source), cairo_image_surface_get_width(source),
-                       cairo_image_surface_get_height(source), cairo_image_surface_get_stride(source),
-                       cairo_image_surface_get_format(source) == CAIRO_FORMAT_RGB24},
-                      slot->prepared);
   }
   slot->centreX = centreX;
   slot->centreY = centreY;
@@ -225,10 +229,7 @@ const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surf
     unsigned char* data = cairo_image_surface_get_data(slot->pixels);
     const int stride = cairo_image_surface_get_stride(slot->pixels);
     // Each pixel once, however much the areas overlap.
-    ok = SetPictureRegion(areas, 0, 0);
-    int n = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(&pictureRegion, &n);
-    slot->region.assign(boxes, boxes + (ok ? n : 0));
+    slot->regionOfAreas.Of(areas, slot->region);
     for (const pixman_box32_t& b : slot->region)
       TurnInto(sampling, slot->prepared, data, stride, b.x1 - static_cast<int>(box.L), b.y1 - static_cast<int>(box.T),
                b.x2 - static_cast<int>(box.L), b.y2 - static_cast<int>(box.T));

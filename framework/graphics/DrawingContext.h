@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/graphics/BilinearTurn.h"
+#include "framework/graphics/BoxUnion.h"
 #include "framework/graphics/GlyphRuns.h"
 #include "framework/graphics/IGraphicsStructs.h"
 
@@ -82,6 +83,7 @@ struct DrawingContext
     cairo_surface_t* pixels = nullptr;  // at least box's size; reused for the next angle
     pixman_image_t* image = nullptr;    // the same pixels
     TurnSource prepared;                // source made ready for turning
+    BoxUnion regionOfAreas;             // makes region
     unsigned lastUse = 0;
   };
   // The picture of source (sourceScale pixels a point, turned by angle radians about its
