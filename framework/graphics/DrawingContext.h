@@ -11,6 +11,7 @@
 #include "framework/graphics/BilinearTurn.h"
 #include "framework/graphics/BoxUnion.h"
 #include "framework/graphics/GlyphRuns.h"
+#include "framework/graphics/GlyphTiles.h"
 #include "framework/graphics/IGraphicsStructs.h"
 
 class APIBitmap;
@@ -62,6 +63,7 @@ struct DrawingContext
   };
   std::vector<ScaledFont> scaledFonts;
   GlyphRuns glyphRuns;
+  GlyphTiles glyphTiles; // put on the back buffer only within a frame, through its areas
   std::vector<cairo_glyph_t> placedGlyphs; // a run's glyphs where they are drawn
   // Loaded bitmap files by name and pixel scale ("name@2").
   std::map<std::string, std::shared_ptr<const APIBitmap>> bitmaps;

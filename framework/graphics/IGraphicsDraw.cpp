@@ -398,6 +398,22 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
     cairo_get_current_point(cr, &x, &y);
     cairo_new_path(cr);
     GlyphRuns::Place(*run, x, y, mCtx->placedGlyphs);
+    const IColor& c = text.mFGColor;
+    const double alpha = c.A / 255.0 * WeightOf(pBlend);
+    if (mCtx->inFrame && ctm.x0 == 0.0 && ctm.y0 == 0.0 && OperatorFor(pBlend) == CAIRO_OPERATOR_OVER)
+    {
+      cairo_surface_flush(mCtx->backBuffer);
+      pixman_box32_t drawn;
+      if (mCtx->glyphTiles.Compose(font, mCtx->placedGlyphs.data(), static_cast<int>(mCtx->placedGlyphs.size()),
+                                   ctm.xx, c.R / 255.0, c.G / 255.0, c.B / 255.0, alpha, mCtx->backImage,
+                                   &mCtx->frameRegion, drawn))
+      {
+        if (drawn.x2 > drawn.x1)
+          cairo_surface_mark_dirty_rectangle(mCtx->backBuffer, drawn.x1, drawn.y1, drawn.x2 - drawn.x1,
+                                             drawn.y2 - drawn.y1);
+        return;
+      }
+    }
     cairo_set_scaled_font(cr, font);
     SetSourceColor(cr, text.mFGColor, pBlend);
     cairo_show_glyphs(cr, mCtx->placedGlyphs.data(), static_cast<int>(mCtx->placedGlyphs.size()));

@@ -26,6 +26,7 @@ struct Scene
   IText style;
   std::string str;
   IRECT bounds = IRECT(12, 10, 228, 80);
+  float weight = 1.f; // of the text's blend
 };
 
 // Font files opened by FreeType for cairo, apart from the graphics object's own.
@@ -97,7 +98,7 @@ std::vector<uint32_t> CairoPainted(IGraphicsHeadless& g, const Scene& s, cairo_f
   if (s.style.mVAlign == EVAlign::Middle) y = s.bounds.MH() - 0.5f * th;
   if (s.style.mVAlign == EVAlign::Bottom) y = s.bounds.B - th;
   const IColor& c = s.style.mFGColor;
-  cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
+  cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0 * s.weight);
   cairo_move_to(cr, x, y + fe.ascent);
   cairo_show_text(cr, s.str.c_str());
 
@@ -127,7 +128,8 @@ struct TextEditor
       Load(*g, "Bold", "TestBold.ttf");
       control = new DrawFnControl(g->GetBounds(), [this](IGraphics& gr, const IRECT& r) {
         gr.FillRect(scene.background, r);
-        gr.DrawText(scene.style, scene.str.c_str(), scene.bounds);
+        const IBlend blend(EBlend::Default, scene.weight);
+        gr.DrawText(scene.style, scene.str.c_str(), scene.bounds, &blend);
       });
       g->AttachControl(control);
     });
@@ -144,23 +146,33 @@ struct TextEditor
     files[id] = res.Path() + "/" + file;
   }
   // The scene painted in a frame of its own.
-  IGraphicsHeadless& Paint(const Scene& s)
+  void Paint(const Scene& s)
   {
     scene = s;
     control->SetDirty(false);
     editor->Tick();
-    return editor->G();
+  }
+  // The scene painted again only within area, in a frame of its own.
+  void PaintWithin(const IRECT& area)
+  {
+    editor->G().InvalidateArea(area);
+    editor->Tick();
   }
   // Pixels that differ between the window and cairo's painting of the scene.
-  int Differing(const Scene& s)
+  int Differing()
   {
-    IGraphicsHeadless& g = Paint(s);
+    IGraphicsHeadless& g = editor->G();
     const std::vector<uint32_t> ours = g.GetPixels();
-    const std::vector<uint32_t> theirs = CairoPainted(g, s, faces.Get(files[s.style.mFont]));
+    const std::vector<uint32_t> theirs = CairoPainted(g, scene, faces.Get(files[scene.style.mFont]));
     if (ours.size() != theirs.size()) return -1;
     int n = 0;
     for (size_t i = 0; i < ours.size(); ++i) n += ours[i] != theirs[i];
     return n;
+  }
+  int PaintedDiffering(const Scene& s)
+  {
+    Paint(s);
+    return Differing();
   }
 
   TestResources res;
@@ -199,18 +211,61 @@ TEST(TextDrawing, PaintsWhatCairosTextDrawingPaints)
   for (float scale : {1.f, 2.f})
   {
     TextEditor editor(scale);
-    // Each case twice: drawn the first time from freshly shaped glyphs, the second from kept ones.
+    // Each case twice: drawn the first time from freshly shaped glyphs, the second from kept
+    // ones; in the window, and against its top left corner.
     for (int pass = 0; pass < 2; ++pass)
     {
-      for (const Case& c : cases)
+      for (const IRECT& bounds : {IRECT(12, 10, 228, 80), IRECT(0, 0, 150, 50)})
       {
-        SCOPED_TRACE(testing::Message() << "scale " << scale << " pass " << pass << " \"" << c.str << "\" " << c.font
-                                        << " " << c.size);
-        Scene s;
-        s.style = IText(c.size, c.color, c.font, c.align, c.valign);
-        s.str = c.str;
-        EXPECT_EQ(editor.Differing(s), 0);
+        for (const Case& c : cases)
+        {
+          SCOPED_TRACE(testing::Message() << "scale " << scale << " pass " << pass << " \"" << c.str << "\" "
+                                          << c.font << " " << c.size << " at " << bounds.L);
+          Scene s;
+          s.style = IText(c.size, c.color, c.font, c.align, c.valign);
+          s.str = c.str;
+          s.bounds = bounds;
+          EXPECT_EQ(editor.PaintedDiffering(s), 0);
+        }
       }
+    }
+    // Colours at the ends of each component's range, nearly clear ones, and blends.
+    const IColor colors[] = {IColor(255, 1, 0, 0), IColor(255, 254, 255, 255), IColor(255, 128, 127, 129),
+                             IColor(3, 200, 100, 50), IColor(200, 255, 0, 128), IColor(1, 255, 255, 255)};
+    for (const IColor& color : colors)
+    {
+      for (float weight : {1.f, 0.4f})
+      {
+        SCOPED_TRACE(testing::Message() << "scale " << scale << " colour " << color.A << " " << color.R << " "
+                                        << color.G << " " << color.B << " weight " << weight);
+        Scene s;
+        s.background = IColor(255, 90, 200, 30);
+        s.style = IText(19.f, color, "Test", EAlign::Center, EVAlign::Middle);
+        s.str = "-0.8 dB";
+        s.weight = weight;
+        EXPECT_EQ(editor.PaintedDiffering(s), 0);
+      }
+    }
+  }
+}
+
+TEST(TextDrawing, ARepaintedPartChangesNothingOutsideIt)
+{
+  for (float scale : {1.f, 2.f})
+  {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    TextEditor editor(scale);
+    Scene s;
+    s.style = IText(30.f, IColor(255, 255, 186, 40), "Bold", EAlign::Center, EVAlign::Middle);
+    s.str = "-12.5 dB";
+    ASSERT_EQ(editor.PaintedDiffering(s), 0);
+    // The left half, a band through the middle, one glyph's corner, a sliver at the right.
+    for (const IRECT& area : {IRECT(0, 0, 120, 90), IRECT(0, 40, 240, 48), IRECT(60, 20, 70, 40),
+                              IRECT(170, 0, 172, 90)})
+    {
+      SCOPED_TRACE(testing::Message() << "area at " << area.L << ", " << area.T);
+      editor.PaintWithin(area);
+      EXPECT_EQ(editor.Differing(), 0);
     }
   }
 }
@@ -239,13 +294,13 @@ TEST(TextDrawing, AChangedTextFontSizeOrScaleIsNeverDrawnFromWhatWasKept)
   {
     SCOPED_TRACE(step.name);
     step.change(s);
-    EXPECT_EQ(editor.Differing(s), 0);
+    EXPECT_EQ(editor.PaintedDiffering(s), 0);
   }
 
   // The same font id loaded from another file: the text is shaped in the new face.
   editor.CopyBold("Other.ttf");
   editor.Load(editor.editor->G(), "Test", "Other.ttf");
-  EXPECT_EQ(editor.Differing(s), 0);
+  EXPECT_EQ(editor.PaintedDiffering(s), 0);
   const std::vector<uint32_t> boldPixels = editor.editor->G().GetPixels();
   s.style.mFont = "Bold";
   editor.Paint(s);
@@ -253,5 +308,5 @@ TEST(TextDrawing, AChangedTextFontSizeOrScaleIsNeverDrawnFromWhatWasKept)
 
   // Another scale: the glyphs are those of the new scale's font.
   editor.editor->G().SetScreenScale(2.f);
-  EXPECT_EQ(editor.Differing(s), 0);
+  EXPECT_EQ(editor.PaintedDiffering(s), 0);
 }
