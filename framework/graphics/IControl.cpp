@@ -126,6 +126,8 @@ void IControl::SetValueToDefault(int valIdx)
 void IControl::SetDirty(bool triggerAction, int valIdx)
 {
   for (auto& slot : mVals) slot.value = std::clamp(slot.value, 0.0, 1.0);
+  // The graphics object's next frame measures it without looking at every control.
+  if (!mDirty && mGraphics) mGraphics->mDirtyControls.push_back(this);
   mDirty = true;
   if (!triggerAction) return;
 
@@ -184,6 +186,7 @@ IEditorDelegate* IControl::GetDelegate() const { return mGraphics ? &mGraphics->
 void IControl::SetAttachment(IGraphics* graphics, int tag, const char* group)
 {
   mGraphics = graphics;
+  if (graphics) graphics->mControlsChanged = true;
   mTag = tag;
   mGroup = group ? group : "";
 }

@@ -221,6 +221,7 @@ void IGraphics::RemoveAllControls()
   mResizingInProcess = false;
   mControls.clear();
   mCornerResizer.reset();
+  mControlsChanged = true;
   InvalidateArea(GetBounds());
 }
 
@@ -248,6 +249,8 @@ void IGraphics::UpdatePeers(IControl* pCaller, int valIdx)
 void IGraphics::SetAllControlsDirty()
 {
   for (IControl* c : DrawOrder()) c->mDirty = true;
+  // Measured on a walk over them all, which they are now.
+  mControlsChanged = true;
 }
 
 // ---- tooltips ----

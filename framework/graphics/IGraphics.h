@@ -270,6 +270,7 @@ protected:
   DrawingContext* GetDrawingContext() const { return mCtx.get(); }
 
 private:
+  friend class IControl;
   friend class ITextEntryControl;
   friend class IPopupMenuControl;
   friend class IMessageBoxControl;
@@ -293,6 +294,10 @@ private:
   void ForEachInDrawOrder(F&& f) const;
   // Runs the control's Draw to find what it covers: into its painted areas and opaque area.
   void MeasurePaintedAreas(IControl& control);
+  // A dirty control's old and new areas join the frame's, and it is clean again.
+  void MeasureDirty(IControl& control);
+  // Into mFrameOrder: the controls that have painted something, in drawing order.
+  void CollectPaintedControls();
   // Paints the frame's areas (mFrameAreas) and hands them to the platform.
   void PaintFrame();
   // After a change of size or scale: the control's recorded areas no longer hold.
@@ -392,8 +397,15 @@ private:
   const TurnedAreas& GetTurnedAreas(const APIBitmap& api, float centreX, float centreY, double angle);
   std::vector<TurnedAreas> mTurnedAreas;
   size_t mNextTurnedAreas = 0;
+  // Kept by the controls: those that became dirty since the last frame (SetDirty), and whether
+  // controls were attached or removed (SetAttachment, RemoveAllControls), after which Draw
+  // looks at every control once instead.
+  std::vector<IControl*> mDirtyControls;
+  bool mControlsChanged = true;
   // Working space of Draw, kept between frames so that a frame allocates nothing.
-  // The frame's visible controls that have painted something, in drawing order.
+  std::vector<IControl*> mMeasureQueue;
+  // The controls that have painted something, in drawing order: kept from frame to frame, and
+  // collected again when a measure or a change of the controls changes which they are.
   std::vector<IControl*> mFrameOrder;
   std::vector<IRECT> mFrameAreas;
   // Per frame area: the position in mFrameOrder of the topmost control hiding it, or -1.

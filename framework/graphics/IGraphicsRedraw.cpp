@@ -92,24 +92,54 @@ void IGraphics::InvalidateArea(const IRECT& bounds)
   if (!area.Empty()) mInvalidAreas.push_back(area);
 }
 
+void IGraphics::MeasureDirty(IControl& control)
+{
+  mFrameAreas.insert(mFrameAreas.end(), control.mPaintedAreas.begin(), control.mPaintedAreas.end());
+  MeasurePaintedAreas(control);
+  mFrameAreas.insert(mFrameAreas.end(), control.mPaintedAreas.begin(), control.mPaintedAreas.end());
+  control.ClearDirty();
+}
+
+void IGraphics::CollectPaintedControls()
+{
+  mFrameOrder.clear();
+  ForEachInDrawOrder([this](IControl& c) {
+    if (!c.mPaintedAreas.empty()) mFrameOrder.push_back(&c);
+  });
+}
+
 bool IGraphics::Draw()
 {
   mFrameAreas.swap(mInvalidAreas);
   mInvalidAreas.clear();
-  // One walk over the controls measures the dirty ones and keeps, in drawing order, those
-  // that can paint anything: most of an editor's controls are hidden (other themes and
-  // layouts), and the frame's painting need not look at them again.
-  mFrameOrder.clear();
-  ForEachInDrawOrder([this](IControl& c) {
-    if (c.mDirty)
+  // Most of an editor's controls are hidden (other themes and layouts) or do not change: a
+  // frame measures the controls that became dirty and paints from the list of those that
+  // have painted something, and walks over every control only when that list may no longer
+  // hold. Controls made dirty while others are measured wait for the next frame.
+  if (mControlsChanged)
+  {
+    mControlsChanged = false;
+    mDirtyControls.clear();
+    ForEachInDrawOrder([this](IControl& c) {
+      if (c.mDirty) MeasureDirty(c);
+    });
+    CollectPaintedControls();
+  }
+  else
+  {
+    mMeasureQueue.swap(mDirtyControls);
+    bool paintedChanged = false;
+    for (IControl* c : mMeasureQueue)
     {
-      mFrameAreas.insert(mFrameAreas.end(), c.mPaintedAreas.begin(), c.mPaintedAreas.end());
-      MeasurePaintedAreas(c);
-      mFrameAreas.insert(mFrameAreas.end(), c.mPaintedAreas.begin(), c.mPaintedAreas.end());
-      c.ClearDirty();
+      // Cleared by someone else since, or listed twice.
+      if (!c->mDirty) continue;
+      const bool painted = !c->mPaintedAreas.empty();
+      MeasureDirty(*c);
+      paintedChanged = paintedChanged || painted == c->mPaintedAreas.empty();
     }
-    if (!c.IsHidden() && !c.mPaintedAreas.empty()) mFrameOrder.push_back(&c);
-  });
+    mMeasureQueue.clear();
+    if (paintedChanged) CollectPaintedControls();
+  }
   MergeDirtyAreas(mFrameAreas, kMaxFrameAreas);
   if (mFrameAreas.empty() || !mCtx->cr) return false;
   PaintFrame();
@@ -126,7 +156,8 @@ void IGraphics::PaintFrame()
   mFrameCovers.clear();
   for (int i = 0; i < nControls; ++i)
   {
-    if (mFrameOrder[static_cast<size_t>(i)]->mOpaqueArea.Intersects(frameBox)) mFrameCovers.push_back(i);
+    const IControl* c = mFrameOrder[static_cast<size_t>(i)];
+    if (!c->IsHidden() && c->mOpaqueArea.Intersects(frameBox)) mFrameCovers.push_back(i);
   }
   mFrameStart.assign(mFrameAreas.size(), -1);
   for (size_t k = 0; k < mFrameAreas.size(); ++k)
@@ -164,7 +195,7 @@ void IGraphics::PaintFrame()
   {
     IControl* c = mFrameOrder[static_cast<size_t>(i)];
     // Most controls lie away from everything the frame paints: one test answers them.
-    if (!Overlap(c->mPaintedBounds, frameBox)) continue;
+    if (c->IsHidden() || !Overlap(c->mPaintedBounds, frameBox)) continue;
     bool touched = false;
     for (size_t k = 0; k < mFrameAreas.size() && !touched; ++k)
     {

@@ -105,3 +105,33 @@ TEST(Redraw, RepaintsOnlyTheNeedlesNewAndOldPlaceInsideItsLargeRectangle)
   EXPECT_EQ(g.GetPixelAtPoint(100.f - 20.f * 0.5f, 100.f - 20.f * 0.866f), RGB(32, 32, 32));
   EXPECT_GT(Red(g.GetPixelAtPoint(100.f + 20.f * 0.5f, 100.f - 20.f * 0.866f)), 200);
 }
+
+TEST(Redraw, DrawsEveryControlMadeDirtyAndNothingOfRemovedOnes)
+{
+  TwoProbes t(IRECT(0, 0, 50, 50), IRECT(100, 0, 150, 50));
+  IGraphicsHeadless& g = t.editor.G();
+  g.Draw();
+  // A control made dirty while a later one is measured is drawn at the next frame.
+  bool poked = false;
+  g.AttachControl(new DrawFnControl(IRECT(60, 0, 90, 50), [&](IGraphics&, const IRECT&) {
+    if (poked) return;
+    poked = true;
+    t.pb->mColor = kYellowC;
+    t.pb->SetDirty(false);
+  }));
+  g.Draw();
+  EXPECT_EQ(g.GetPixel(125, 25), RGB(0, 255, 0));
+  EXPECT_TRUE(g.Draw());
+  EXPECT_EQ(g.GetPixel(125, 25), RGB(255, 255, 0));
+  EXPECT_FALSE(g.Draw());
+
+  // Controls removed while dirty leave nothing behind for the next frames to touch.
+  t.pa->SetDirty(false);
+  g.RemoveAllControls();
+  EXPECT_TRUE(g.Draw());
+  EXPECT_EQ(g.GetPixel(25, 25), RGB(0, 0, 0));
+  g.AttachControl(new ProbeControl(IRECT(0, 0, 50, 50), kBlueC, &t.log, "c"));
+  EXPECT_TRUE(g.Draw());
+  EXPECT_EQ(g.GetPixel(25, 25), RGB(0, 0, 255));
+  EXPECT_EQ(g.GetPixel(125, 25), RGB(0, 0, 0));
+}
