@@ -16,7 +16,7 @@ GlyphRuns::~GlyphRuns()
   for (Run& r : mRuns) cairo_scaled_font_destroy(r.font);
 }
 
-const GlyphRuns::Run* GlyphRuns::Get(cairo_scaled_font_t* font, const char* utf8)
+GlyphRuns::Run* GlyphRuns::Get(cairo_scaled_font_t* font, const char* utf8)
 {
   ++mUses;
   const std::string_view text(utf8);
@@ -53,20 +53,27 @@ const GlyphRuns::Run* GlyphRuns::Get(cairo_scaled_font_t* font, const char* utf8
   slot->lastUse = mUses;
   cairo_scaled_font_glyph_extents(font, shaped, count, &slot->extents);
   slot->glyphs.resize(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i)
-  {
-    // A glyph alone at the origin: its extents' advance is its own advance, exactly.
-    cairo_glyph_t alone{shaped[i].index, 0.0, 0.0};
-    cairo_text_extents_t e;
-    cairo_scaled_font_glyph_extents(font, &alone, 1, &e);
-    slot->glyphs[static_cast<size_t>(i)] = {shaped[i].index, e.x_advance, e.y_advance};
-  }
+  for (int i = 0; i < count; ++i) slot->glyphs[static_cast<size_t>(i)] = {shaped[i].index, 0.0, 0.0};
+  slot->advanced = false;
   if (shaped != mShaped.data()) cairo_glyph_free(shaped);
   return slot;
 }
 
-void GlyphRuns::Place(const Run& run, double x, double y, std::vector<cairo_glyph_t>& placed)
+void GlyphRuns::Place(Run& run, double x, double y, std::vector<cairo_glyph_t>& placed)
 {
+  if (!run.advanced)
+  {
+    for (Glyph& g : run.glyphs)
+    {
+      // A glyph alone at the origin: its extents' advance is its own advance, exactly.
+      cairo_glyph_t alone{g.index, 0.0, 0.0};
+      cairo_text_extents_t e;
+      cairo_scaled_font_glyph_extents(run.font, &alone, 1, &e);
+      g.advanceX = e.x_advance;
+      g.advanceY = e.y_advance;
+    }
+    run.advanced = true;
+  }
   // Each position is the last one plus an advance, summed in the order cairo sums them.
   placed.resize(run.glyphs.size());
   for (size_t i = 0; i < run.glyphs.size(); ++i)

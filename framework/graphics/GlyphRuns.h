@@ -27,6 +27,7 @@ public:
     std::string text;
     size_t textHash = 0; // of text, tried before the text itself
     std::vector<Glyph> glyphs;
+    bool advanced = false;          // the glyphs' advances are known: the run was placed
     cairo_text_extents_t extents{}; // what cairo_text_extents gives for the text
     unsigned lastUse = 0;
   };
@@ -38,10 +39,11 @@ public:
 
   // The run of utf8 (valid UTF-8) in font; null when cairo cannot shape it. Valid until the
   // next call.
-  const Run* Get(cairo_scaled_font_t* font, const char* utf8);
+  Run* Get(cairo_scaled_font_t* font, const char* utf8);
   // run's glyphs with the first at (x, y) in user space: where cairo_show_text from that
-  // current point puts them, to the last bit.
-  static void Place(const Run& run, double x, double y, std::vector<cairo_glyph_t>& placed);
+  // current point puts them, to the last bit. The advances are asked of cairo the first time:
+  // most runs are only measured (sizes tried while fitting, the measuring font at scale 2).
+  static void Place(Run& run, double x, double y, std::vector<cairo_glyph_t>& placed);
 
 private:
   std::vector<Run> mRuns;

@@ -387,7 +387,7 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
     // Upright text in an evenly scaled context: the font and glyphs cairo_show_text would
     // make, kept from the text's last measurement or drawing.
     cairo_scaled_font_t* font = mCtx->GetScaledFont(face, text.mSize, ctm.xx);
-    const GlyphRuns::Run* run = font ? mCtx->glyphRuns.Get(font, str) : nullptr;
+    GlyphRuns::Run* run = font ? mCtx->glyphRuns.Get(font, str) : nullptr;
     if (!run) return;
     const TextPlacement placed = PlaceRun(font, run, text, bounds);
     // cairo_show_text starts where the path's current point is, which the path keeps in
