@@ -208,7 +208,7 @@ TEST(TextDrawing, PaintsWhatCairosTextDrawingPaints)
     {"\xc3\xa9t\xc3\xa9 \xe2\x88\x9e", "Test", 16.f, EAlign::Near, EVAlign::Bottom, amber},
     {"iiiiiiiiiiii", "Bold", 11.3f, EAlign::Far, EVAlign::Top, halfBlue},
   };
-  for (float scale : {1.f, 2.f})
+  for (float scale : {1.f, 1.5f, 2.f})
   {
     TextEditor editor(scale);
     // Each case twice: drawn the first time from freshly shaped glyphs, the second from kept
