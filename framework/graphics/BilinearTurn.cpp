@@ -238,8 +238,9 @@ void NearestRows(const Rows& rows, const TurnSource& source)
 
 // The bilinear sample at each point (the top left pixel's), where no sample of the rows
 // reaches outside columns [colMin, colMax] (none when colMin > colMax); the columns grow
-// along a row when rightwards, else they shrink or stay.
-template <bool rightwards>
+// along a row when rightwards, else they shrink or stay. inRows: every sample's top row is
+// an entry of reach.
+template <bool rightwards, bool inRows>
 void WeighRows(const Rows& rows, const TurnSource& source, int64_t colMin, int64_t colMax)
 {
   const uint32_t* quads = source.quads.data();
@@ -276,9 +277,12 @@ void WeighRows(const Rows& rows, const TurnSource& source, int64_t colMin, int64
       const int64_t ix = sx >> 16;
       const int64_t iy = sy >> 16;
       // In reach, the four pixels lie inside the border and are seldom all zero: weighed
-      // without looking.
+      // without looking. Within the columns and rows of reach every sample lies inside the
+      // border, and one out of reach weighs four zero pixels: where few are, the test costs
+      // more than it saves.
       const bool inReach =
-        static_cast<uint64_t>(iy) <= lastReach && static_cast<uint64_t>(ix - reach[iy].first) <= reach[iy].span;
+        inRows ||
+        (static_cast<uint64_t>(iy) <= lastReach && static_cast<uint64_t>(ix - reach[iy].first) <= reach[iy].span);
       Put(out, inReach ? Interpolate(quads + (reach[iy].row + ix) * 4, sx, sy) : 0u);
       out += 4;
       sx += rows.acrossX;
@@ -434,15 +438,23 @@ void TurnInto(const TurnSampling& sampling, const TurnSource& source, uint8_t* d
   const int64_t down = rows.height - 1;
   const int64_t cornerY[4] = {rows.y, rows.y + right * uy, rows.y + down * rows.downY,
                               rows.y + right * uy + down * rows.downY};
-  const int64_t lowest = std::max<int64_t>(*std::min_element(cornerY, cornerY + 4) >> 16, 0);
-  const int64_t highest = std::min<int64_t>(*std::max_element(cornerY, cornerY + 4) >> 16, source.height);
-  TurnSource::Columns columns = lowest <= highest ? source.ColumnsOf(lowest, highest) : TurnSource::Columns{1, 0};
+  const int64_t lowest = *std::min_element(cornerY, cornerY + 4) >> 16;
+  const int64_t highest = *std::max_element(cornerY, cornerY + 4) >> 16;
+  const int64_t lastReach = source.height;
+  TurnSource::Columns columns{1, 0};
+  if (lowest <= lastReach && highest >= 0)
+    columns = source.ColumnsOf(std::max<int64_t>(lowest, 0), std::min(highest, lastReach));
   // No columns: every sample is before or past them.
   if (columns.last < columns.first) columns = {1, 0};
-  if (ux >= 0)
-    WeighRows<true>(rows, source, columns.first, columns.last);
+  const bool inRows = lowest >= 0 && highest <= lastReach;
+  if (ux >= 0 && inRows)
+    WeighRows<true, true>(rows, source, columns.first, columns.last);
+  else if (ux >= 0)
+    WeighRows<true, false>(rows, source, columns.first, columns.last);
+  else if (inRows)
+    WeighRows<false, true>(rows, source, columns.first, columns.last);
   else
-    WeighRows<false>(rows, source, columns.first, columns.last);
+    WeighRows<false, false>(rows, source, columns.first, columns.last);
 }
 
 void PrepareTurnSource(const SourcePixels& source, TurnSource& prepared)
