@@ -106,17 +106,15 @@ std::shared_ptr<APIBitmap> APIBitmap::FromRGBA(const unsigned char* rgba, int wi
 
 APIBitmap::APIBitmap(cairo_surface_t* surface, int width, int height, int scale, const IRECT& content,
                      std::vector<IRECT> strips, bool opaque)
-  : mSurface(surface),
-    mImage(pixman_image_create_bits_no_clear(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, width, height,
-                                             reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
-                                             cairo_image_surface_get_stride(surface))),
-    mWidth(width), mHeight(height), mScale(scale), mContentBox(content), mContentStrips(std::move(strips)),
+  : mSurface(surface), mWidth(width), mHeight(height), mScale(scale), mContentBox(content), mContentStrips(std::move(strips)),
     mOpaque(opaque)
 {
+  if (!opaque) mVisibleRuns = FindVisibleRuns(GetPixels());
 }
 
-APIBitmap::~APIBitmap()
+APIBitmap::~APIBitmap() { cairo_surface_destroy(mSurface); }
+
+PixelRows APIBitmap::GetPixels() const
 {
-  if (mImage) pixman_image_unref(mImage);
-  cairo_surface_destroy(mSurface);
+  return {cairo_image_surface_get_data(mSurface), cairo_image_surface_get_stride(mSurface), mWidth, mHeight};
 }

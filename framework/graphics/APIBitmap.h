@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cairo.h>
-#include <pixman.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/graphics/Compositor.h"
 #include "framework/graphics/IGraphicsStructs.h"
 
 // Decoded pixel data of one bitmap file at one scale, held as a cairo image surface in
@@ -25,8 +25,10 @@ public:
   APIBitmap& operator=(const APIBitmap&) = delete;
 
   cairo_surface_t* GetSurface() const { return mSurface; }
-  // The same pixels for compositing without cairo; null when the library could not wrap them.
-  pixman_image_t* GetImage() const { return mImage; }
+  // The same pixels for compositing without cairo.
+  PixelRows GetPixels() const;
+  // Where each row holds pixels that are not fully transparent; no runs for an opaque picture.
+  const VisibleRuns& GetVisibleRuns() const { return mVisibleRuns; }
   int PixelWidth() const { return mWidth; }
   int PixelHeight() const { return mHeight; }
   int GetScale() const { return mScale; }
@@ -44,7 +46,7 @@ private:
             std::vector<IRECT> strips, bool opaque);
 
   cairo_surface_t* mSurface;
-  pixman_image_t* mImage;
+  VisibleRuns mVisibleRuns;
   int mWidth;
   int mHeight;
   int mScale;

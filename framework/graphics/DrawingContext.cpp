@@ -17,7 +17,6 @@ DrawingContext::DrawingContext()
   cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_antialias(fontOptions, CAIRO_ANTIALIAS_GRAY);
   pixman_region32_init(&frameRegion);
-  pixman_region32_init(&pictureRegion);
 }
 
 namespace
@@ -66,7 +65,6 @@ DrawingContext::~DrawingContext()
   DestroyBackBuffer();
   for (const ScaledFont& f : scaledFonts) cairo_scaled_font_destroy(f.font);
   pixman_region32_fini(&frameRegion);
-  pixman_region32_fini(&pictureRegion);
   for (auto& [id, face] : fonts) cairo_font_face_destroy(face);
   cairo_font_options_destroy(fontOptions);
   cairo_destroy(scratch);
@@ -97,6 +95,7 @@ bool DrawingContext::CreateBackBuffer(int widthPx, int heightPx, unsigned char* 
   backImage = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, widthPx, heightPx,
                                                 reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
                                                 cairo_image_surface_get_stride(surface));
+  backPixels = {cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), widthPx, heightPx};
   return true;
 }
 
@@ -105,6 +104,7 @@ void DrawingContext::DestroyBackBuffer()
   EndFrame();
   if (backImage) pixman_image_unref(backImage);
   backImage = nullptr;
+  backPixels = PixelRows();
   if (cr) cairo_destroy(cr);
   if (backBuffer) cairo_surface_destroy(backBuffer);
   cr = nullptr;
@@ -241,59 +241,46 @@ const DrawingContext::TurnedPicture* DrawingContext::GetTurnedPicture(cairo_surf
   return nullptr;
 }
 
-bool DrawingContext::SetPictureRegion(const std::vector<IRECT>& areas, int dx, int dy)
-{
-  pictureBoxes.clear();
-  for (const IRECT& a : areas)
-    pictureBoxes.push_back({static_cast<int32_t>(a.L) - dx, static_cast<int32_t>(a.T) - dy,
-                            static_cast<int32_t>(a.R) - dx, static_cast<int32_t>(a.B) - dy});
-  pixman_region32_fini(&pictureRegion);
-  return pixman_region32_init_rects(&pictureRegion, pictureBoxes.data(), static_cast<int>(pictureBoxes.size()));
-}
-
 void DrawingContext::BeginFrame(const std::vector<IRECT>& areas)
 {
-  inFrame = SetPictureRegion(areas, 0, 0) && pixman_region32_copy(&frameRegion, &pictureRegion) && backImage &&
-            pixman_image_set_clip_region32(backImage, &frameRegion);
+  frameUnion.Of(areas, frameBoxes);
+  pixman_region32_fini(&frameRegion);
+  inFrame = pixman_region32_init_rects(&frameRegion, frameBoxes.data(), static_cast<int>(frameBoxes.size())) &&
+            backImage;
 }
 
 void DrawingContext::EndFrame()
 {
   if (!inFrame) return;
-  pixman_image_set_clip_region32(backImage, nullptr);
   pixman_region32_fini(&frameRegion);
   pixman_region32_init(&frameRegion);
+  frameBoxes.clear();
   inFrame = false;
 }
 
 bool DrawingContext::ComposePicture(const TurnedPicture& picture)
 {
-  if (!inFrame || !backImage || !picture.image) return false;
-  pixman_region32_fini(&pictureRegion);
-  if (!pixman_region32_init_rects(&pictureRegion, picture.region.data(), static_cast<int>(picture.region.size())) ||
-      !pixman_region32_intersect(&pictureRegion, &pictureRegion, &frameRegion))
-    return false;
-  const pixman_box32_t* extents = pixman_region32_extents(&pictureRegion);
-  if (extents->x2 <= extents->x1 || extents->y2 <= extents->y1) return true;
-  cairo_surface_flush(backBuffer);
-  // One composite through the region as a clip: the library walks its boxes.
-  if (!pixman_image_set_clip_region32(backImage, &pictureRegion)) return false;
+  if (!inFrame || !picture.image) return false;
+  const ComposeSource source{{reinterpret_cast<unsigned char*>(pixman_image_get_data(picture.image)),
+                              pixman_image_get_stride(picture.image), pixman_image_get_width(picture.image),
+                              pixman_image_get_height(picture.image)}};
   const int offsetX = static_cast<int>(picture.box.L);
   const int offsetY = static_cast<int>(picture.box.T);
-  pixman_image_composite32(PIXMAN_OP_OVER, picture.image, nullptr, backImage, extents->x1 - offsetX,
-                           extents->y1 - offsetY, 0, 0, extents->x1, extents->y1, extents->x2 - extents->x1,
-                           extents->y2 - extents->y1);
-  pixman_image_set_clip_region32(backImage, &frameRegion);
-  cairo_surface_mark_dirty_rectangle(backBuffer, extents->x1, extents->y1, extents->x2 - extents->x1,
-                                     extents->y2 - extents->y1);
+  cairo_surface_flush(backBuffer);
+  for (const pixman_box32_t& b : picture.region)
+    ComposeOver(source, b.x1 - offsetX, b.y1 - offsetY, backPixels, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1, frameBoxes);
+  cairo_surface_mark_dirty_rectangle(backBuffer, offsetX, offsetY, static_cast<int>(picture.box.W()),
+                                     static_cast<int>(picture.box.H()));
   return true;
 }
 
-bool DrawingContext::ComposeImage(pixman_image_t* source, int srcX, int srcY, int x, int y, int w, int h)
+bool DrawingContext::ComposeImage(const APIBitmap& bitmap, int srcX, int srcY, int x, int y, int w, int h)
 {
-  if (!inFrame || !source) return false;
+  if (!inFrame) return false;
+  const ComposeSource source{bitmap.GetPixels(), bitmap.IsOpaque() ? nullptr : &bitmap.GetVisibleRuns(),
+                             bitmap.IsOpaque()};
   cairo_surface_flush(backBuffer);
-  pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, backImage, srcX, srcY, 0, 0, x, y, w, h);
+  ComposeOver(source, srcX, srcY, backPixels, x, y, w, h, frameBoxes);
   cairo_surface_mark_dirty_rectangle(backBuffer, x, y, w, h);
   return true;
 }

@@ -10,6 +10,7 @@
 
 #include "framework/graphics/BilinearTurn.h"
 #include "framework/graphics/BoxUnion.h"
+#include "framework/graphics/Compositor.h"
 #include "framework/graphics/GlyphRuns.h"
 #include "framework/graphics/GlyphTiles.h"
 #include "framework/graphics/IGraphicsStructs.h"
@@ -40,13 +41,18 @@ struct DrawingContext
   // The window's pixels in device units, premultiplied ARGB; null without a drawing context.
   cairo_surface_t* backBuffer = nullptr;
   cairo_t* cr = nullptr;
-  // The same pixels for compositing without cairo's clipping; null without a back buffer.
+  // The same pixels for compositing without cairo: for pixman (without a clip; null without
+  // a back buffer) and for the compositor (no data without a back buffer).
   pixman_image_t* backImage = nullptr;
+  PixelRows backPixels;
   // While a frame is painted: the pixels it may change (device pixels), what cairo's clip
-  // holds. Outside a frame nothing is composited past cairo.
+  // holds, as disjoint boxes and as a region for pixman. Outside a frame nothing is
+  // composited past cairo.
   void BeginFrame(const std::vector<IRECT>& areas);
   void EndFrame();
   bool inFrame = false;
+  std::vector<pixman_box32_t> frameBoxes;
+  BoxUnion frameUnion; // makes frameBoxes
   pixman_region32_t frameRegion;
 
   // A 1 x 1 surface for measuring text when no back buffer exists.
@@ -99,14 +105,8 @@ struct DrawingContext
   // pixel once, as cairo would through a clip to both; false when it cannot (outside a
   // frame), and then nothing is drawn.
   bool ComposePicture(const TurnedPicture& picture);
-  // Puts the pixels of source from (srcX, srcY) over the back buffer's rectangle at (x, y),
+  // Puts the pixels of bitmap from (srcX, srcY) over the back buffer's rectangle at (x, y),
   // w x h device pixels, within the frame's areas, as cairo would through its clip; false
   // when it cannot (outside a frame), and then nothing is drawn.
-  bool ComposeImage(pixman_image_t* source, int srcX, int srcY, int x, int y, int w, int h);
-  // Working space of the turned pictures and the frame, kept so that a frame allocates
-  // next to nothing.
-  pixman_region32_t pictureRegion;
-  std::vector<pixman_box32_t> pictureBoxes;
-  // pictureRegion made of areas (device pixels) less (dx, dy); false when out of memory.
-  bool SetPictureRegion(const std::vector<IRECT>& areas, int dx, int dy);
+  bool ComposeImage(const APIBitmap& bitmap, int srcX, int srcY, int x, int y, int w, int h);
 };

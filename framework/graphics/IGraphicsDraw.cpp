@@ -185,7 +185,7 @@ void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame
     const double ty = static_cast<double>(bounds.T - srcY) * s;
     auto whole = [](double v) { return v == std::floor(v) && std::fabs(v) < 32767.0; };
     if (whole(x) && whole(y) && whole(r) && whole(b) && whole(tx) && whole(ty) &&
-        mCtx->ComposeImage(api->GetImage(), static_cast<int>(x - tx), static_cast<int>(y - ty), static_cast<int>(x),
+        mCtx->ComposeImage(*api, static_cast<int>(x - tx), static_cast<int>(y - ty), static_cast<int>(x),
                            static_cast<int>(y), static_cast<int>(r - x), static_cast<int>(b - y)))
       return;
   }
