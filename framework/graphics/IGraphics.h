@@ -305,6 +305,10 @@ private:
   // While measuring, adds the area a drawing would cover and answers false; otherwise sets
   // the blend's operator and answers whether there is a drawing context.
   bool ShouldPaint(const IRECT& deviceArea, const IBlend* pBlend) const;
+  // Before drawing through cairo within a frame: gives cairo the frame's clip, once a frame.
+  // Most frames are composited without cairo, and a clip of many areas costs cairo more than
+  // the rest of such a frame's bookkeeping.
+  void ClipCairoToFrame();
   // While measuring: the drawing covers the points of area with opaque pixels.
   void NoteOpaque(const IRECT& area, const IBlend* pBlend) const;
   IBitmap LoadBitmapAtScale(const std::string& name, int nStates, bool framesAreHorizontal, int scale);
@@ -408,6 +412,8 @@ private:
   // collected again when a measure or a change of the controls changes which they are.
   std::vector<IControl*> mFrameOrder;
   std::vector<IRECT> mFrameAreas;
+  // Whether cairo has yet to be clipped to mFrameAreas in the frame being painted.
+  bool mCairoClipPending = false;
   // Per frame area: the position in mFrameOrder of the topmost control hiding it, or -1.
   std::vector<int> mFrameStart;
   // Positions in mFrameOrder of the controls that hide something of the frame.

@@ -189,6 +189,7 @@ void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame
                            static_cast<int>(y), static_cast<int>(r - x), static_cast<int>(b - y)))
       return;
   }
+  ClipCairoToFrame();
   cairo_t* cr = mCtx->cr;
   cairo_save(cr);
   cairo_rectangle(cr, dest.L, dest.T, dest.W(), dest.H());
@@ -271,6 +272,7 @@ void IGraphics::DrawRotatedBitmap(const IBitmap& bitmap, float destCentreX, floa
     api->GetSurface(), api->GetScale(), destCentreX, destCentreY, angle * kPi / 180.0, GetTotalScale(), box, areas);
   if (!picture) return;
   if (IsPlainOver(pBlend) && mCtx->ComposePicture(*picture)) return;
+  ClipCairoToFrame();
   cairo_t* cr = mCtx->cr;
   cairo_save(cr);
   cairo_identity_matrix(cr);
@@ -288,6 +290,7 @@ void IGraphics::FillRect(const IColor& color, const IRECT& bounds, const IBlend*
   if (!ShouldPaint(bounds.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
   // Nothing over or added to the pixels changes none (a text control's clear background).
   if (color.A == 0 && OperatorFor(pBlend) != CAIRO_OPERATOR_SOURCE) return;
+  ClipCairoToFrame();
   cairo_t* cr = mCtx->cr;
   SetSourceColor(cr, color, pBlend);
   cairo_rectangle(cr, bounds.L, bounds.T, bounds.W(), bounds.H());
@@ -298,6 +301,7 @@ void IGraphics::FillRoundRect(const IColor& color, const IRECT& bounds, float co
 {
   if (bounds.W() <= 0.f || bounds.H() <= 0.f) return;
   if (!ShouldPaint(bounds.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
+  ClipCairoToFrame();
   cairo_t* cr = mCtx->cr;
   const double r = std::clamp(static_cast<double>(cornerRadius), 0.0, 0.5 * std::min(bounds.W(), bounds.H()));
   cairo_new_sub_path(cr);
@@ -315,6 +319,7 @@ void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, 
 {
   const IRECT box(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3}));
   if (!ShouldPaint(box.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
+  ClipCairoToFrame();
   cairo_t* cr = mCtx->cr;
   cairo_move_to(cr, x1, y1);
   cairo_line_to(cr, x2, y2);
@@ -327,6 +332,7 @@ void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, 
 void IGraphics::DrawRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend, float thickness)
 {
   if (!ShouldPaint(bounds.GetPadded(0.5f * thickness).GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
+  ClipCairoToFrame();
   cairo_t* cr = mCtx->cr;
   cairo_set_line_width(cr, thickness);
   cairo_rectangle(cr, bounds.L, bounds.T, bounds.W(), bounds.H());
@@ -339,6 +345,7 @@ void IGraphics::DrawLine(const IColor& color, float x1, float y1, float x2, floa
 {
   const IRECT box(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   if (!ShouldPaint(box.GetPadded(0.5f * thickness).GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
+  ClipCairoToFrame();
   cairo_t* cr = mCtx->cr;
   cairo_set_line_width(cr, thickness);
   cairo_move_to(cr, x1, y1);
@@ -414,11 +421,13 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
         return;
       }
     }
+    ClipCairoToFrame();
     cairo_set_scaled_font(cr, font);
     SetSourceColor(cr, text.mFGColor, pBlend);
     cairo_show_glyphs(cr, mCtx->placedGlyphs.data(), static_cast<int>(mCtx->placedGlyphs.size()));
     return;
   }
+  ClipCairoToFrame();
   cairo_save(cr);
   const TextPlacement placed = PlaceText(cr, face, text, str, bounds);
   if (rad != 0.0)

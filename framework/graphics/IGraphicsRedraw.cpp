@@ -173,8 +173,7 @@ void IGraphics::PaintFrame()
   cairo_t* cr = mCtx->cr;
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  for (const IRECT& a : mFrameAreas) cairo_rectangle(cr, a.L, a.T, a.W(), a.H());
-  cairo_clip(cr);
+  mCairoClipPending = true;
   mCtx->BeginFrame(mFrameAreas);
   bool clear = false;
   for (size_t k = 0; k < mFrameAreas.size(); ++k)
@@ -205,10 +204,27 @@ void IGraphics::PaintFrame()
     if (touched) c->Draw(*this);
   }
   DrawTooltip();
+  mCairoClipPending = false;
   mCtx->EndFrame();
   cairo_restore(cr);
   cairo_surface_flush(mCtx->backBuffer);
   PresentAreas(mFrameAreas);
+}
+
+void IGraphics::ClipCairoToFrame()
+{
+  if (!mCairoClipPending) return;
+  mCairoClipPending = false;
+  // The clip belongs to the frame's level of cairo's state, which the drawing operations
+  // save and restore around their own changes: they ask for it before their first save.
+  cairo_t* cr = mCtx->cr;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  for (const IRECT& a : mFrameAreas) cairo_rectangle(cr, a.L, a.T, a.W(), a.H());
+  cairo_clip(cr);
+  cairo_set_matrix(cr, &m);
 }
 
 void IGraphics::DrawTooltip()
