@@ -1,5 +1,7 @@
 #include "info/VersionCheckWorker.h"
 
+#include <curl/curl.h>
+
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -21,7 +23,19 @@ namespace
 class CheckThreads
 {
 public:
-  ~CheckThreads() { JoinAll(); }
+  // The transfer library is set up while this object is made, before its destructor is
+  // registered for the process's exit: the clean-up that the library's TLS layer registers
+  // then runs after the destructor has joined the checks. Set up first by a check's thread, that
+  // clean-up would run first, and a check still connecting at exit would leave its thread's
+  // state behind.
+  CheckThreads() { curl_global_init(CURL_GLOBAL_ALL); }
+  ~CheckThreads()
+  {
+    JoinAll();
+    curl_global_cleanup();
+  }
+  CheckThreads(const CheckThreads&) = delete;
+  CheckThreads& operator=(const CheckThreads&) = delete;
 
   // Runs body on a new thread kept with the state; joins the threads that have finished.
   template <class Body>

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "framework/plug/IPlugConfig.h"
 #include "info/VersionCheck.h"
+#include "info/VersionCheckWorker.h"
 #include "LoopbackHttpServer.h"
 #include "TlsTestServer.h"
 
@@ -302,3 +304,26 @@ INSTANTIATE_TEST_SUITE_P(Codes, UpdateCheckMessageTest,
                                            MessageCase{kUpdateNoHandle, "Unknown"}, MessageCase{6, "Unknown"},
                                            MessageCase{-2, "Unknown"}));
 } // namespace
+
+// A host that quits while a check still waits for its service: the exit cancels and joins the
+// check before the transfer library's own clean-up for the process's exit, so the check's
+// thread leaves nothing behind (in a sanitizer build the leak checker fails an exit that does).
+TEST(VersionCheckExit, AProcessQuittingDuringACheckExitsCleanly)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+    {
+      LoopbackHttpServer server(LoopbackHttpServer::Mode::kSilent, "");
+      VersionCheckWorker worker;
+      VersionCheckJob job;
+      job.baseAddress = server.Address();
+      job.productKey = "Quarvel2";
+      job.localVersion = "2.7.0";
+      const bool started = worker.Start(CheckVersionOnline, job);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (started && !server.Asked() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::exit(started && server.Asked() ? 0 : 3);
+    },
+    ::testing::ExitedWithCode(0), "");
+}
