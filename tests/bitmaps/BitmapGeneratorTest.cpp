@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
@@ -289,6 +290,129 @@ TEST_F(BitmapGeneratorTest, ButtonCaptionsReadOnTheirButtonsInEveryFrame)
             best = std::max(best, std::min(Contrast(p, above), Contrast(p, below)));
           }
         EXPECT_GE(best, kLegible) << name << " frame " << frame + 1;
+      }
+    }
+}
+
+namespace
+{
+struct Lab
+{
+  double l;
+  double a;
+  double b;
+  double Chroma() const { return std::hypot(a, b); }
+};
+
+// CIE L*a*b* of an sRGB colour, D65 white.
+Lab ToLab(const Pixel& p)
+{
+  const double r = Linear(p.r), g = Linear(p.g), b = Linear(p.b);
+  auto f = [](double t) {
+    constexpr double d = 6.0 / 29.0;
+    return t > d * d * d ? std::cbrt(t) : t / (3.0 * d * d) + 4.0 / 29.0;
+  };
+  const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+  const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+  const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+  return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+}
+
+// CIE76 colour difference.
+double DeltaE(const Lab& x, const Lab& y) { return std::hypot(x.l - y.l, x.a - y.a, x.b - y.b); }
+
+// Where a frame shows its state, in points of the frame: the box around its caption or lamp,
+// and places of the face that the caption sits on.
+struct StateMark
+{
+  double x0, y0, x1, y1;
+  std::vector<std::pair<double, double>> face;
+};
+
+struct MarkColours
+{
+  Pixel ink;                // the pixel of the box farthest from the face
+  std::vector<Pixel> faces; // the face at each of its places
+};
+
+MarkColours MeasureMark(const Png& png, int scale, double frameTop, const StateMark& m)
+{
+  MarkColours c;
+  Lab face{0.0, 0.0, 0.0};
+  for (const auto& [x, y] : m.face)
+  {
+    c.faces.push_back(png.At(scale * x, scale * (frameTop + y)));
+    const Lab lab = ToLab(c.faces.back());
+    face = {face.l + lab.l, face.a + lab.a, face.b + lab.b};
+  }
+  const double n = static_cast<double>(m.face.size());
+  face = {face.l / n, face.a / n, face.b / n};
+  double farthest = -1.0;
+  for (int py = static_cast<int>(scale * (frameTop + m.y0)); py < scale * (frameTop + m.y1); ++py)
+    for (int px = static_cast<int>(scale * m.x0); px < scale * m.x1; ++px)
+    {
+      const Pixel p = png.At(px, py);
+      const double d = DeltaE(ToLab(p), face);
+      if (d > farthest)
+      {
+        farthest = d;
+        c.ink = p;
+      }
+    }
+  return c;
+}
+} // namespace
+
+// A lit state reads as lit at a glance: its caption or lamp differs from the unlit one, is a
+// saturated colour and reads on its face. LINK's lit caption was once a dark orange-brown on
+// the light faces, 18 to 38 from its unlit caption.
+TEST_F(BitmapGeneratorTest, LitStatesStandApartFromUnlitAtBothScales)
+{
+  // Points of the 28 x 20 buttons: the caption on the middle row, the face above and below it.
+  const StateMark caption{5.0, 6.0, 23.0, 14.0, {{14.0, 3.5}, {14.0, 16.5}}};
+  // The lever's lamp at the tip, down, in the middle and up; its face on either side.
+  auto lamp = [](double y) { return StateMark{7.0, y - 2.0, 11.0, y + 2.0, {{4.5, y + 0.5}, {13.5, y + 0.5}}}; };
+  // The cog of the setup button; its hole shows the face.
+  const StateMark cog{5.0, 4.0, 15.0, 14.0, {{10.0, 9.0}}};
+  // The preset arrows, pressed while held as MATCH is; the seat on either side.
+  const StateMark arrow{5.0, 4.0, 15.0, 16.0, {{3.0, 10.0}, {17.0, 10.0}}};
+  struct Case
+  {
+    const char* white; // the White theme's name, or a shared bitmap's
+    bool themed;
+    int unlit, lit; // frames
+    StateMark unlitMark, litMark;
+  };
+  const Case cases[] = {
+    {"linkgain01.png", true, 0, 1, caption, caption},
+    {"gainmatch01.png", true, 0, 1, caption, caption},
+    {"onoff01.png", true, 0, 1, lamp(33.0), lamp(7.0)},
+    {"redneedlemode01.png", true, 0, 1, lamp(33.0), lamp(20.0)},
+    {"redneedlemode01.png", true, 0, 2, lamp(33.0), lamp(7.0)},
+    {"setup_button.png", false, 0, 1, cog, cog},
+    {"prev01.png", false, 0, 1, arrow, arrow},
+    {"next01.png", false, 0, 1, arrow, arrow},
+  };
+  std::map<std::string, BitmapEntry> manifest;
+  for (const BitmapEntry& e : BitmapManifest()) manifest.emplace(e.name, e);
+  for (const Case& c : cases)
+    for (int t = 0; t < (c.themed ? 5 : 1); ++t)
+    {
+      const std::string name = c.themed ? ForTheme(c.white, t) : c.white;
+      const BitmapEntry& e = manifest.at(name);
+      for (int scale : {1, 2})
+      {
+        const Png png(File(name, scale));
+        ASSERT_TRUE(png.Ok()) << name;
+        const MarkColours unlit = MeasureMark(png, scale, c.unlit * e.frameHeight, c.unlitMark);
+        const MarkColours lit = MeasureMark(png, scale, c.lit * e.frameHeight, c.litMark);
+        const Lab unlitInk = ToLab(unlit.ink), litInk = ToLab(lit.ink);
+        double contrast = 21.0;
+        for (const Pixel& face : lit.faces) contrast = std::min(contrast, Contrast(lit.ink, face));
+        const std::string what = name + " frame " + std::to_string(c.lit + 1) + " x" + std::to_string(scale);
+        EXPECT_GE(DeltaE(unlitInk, litInk), 50.0) << what;
+        EXPECT_GE(litInk.Chroma(), 50.0) << what;
+        EXPECT_GE(contrast, kLegible) << what;
       }
     }
 }

@@ -42,6 +42,13 @@ Rgb Legible(const Rgb& ink, const Rgb& groundA, const Rgb& groundB, double ratio
   return worst({0.0, 0.0, 0.0}) > worst({1.0, 1.0, 1.0}) ? Rgb{0.0, 0.0, 0.0} : Rgb{1.0, 1.0, 1.0};
 }
 
+double DarkeningFor(const Rgb& ink, const Rgb& groundA, const Rgb& groundB, double ratio)
+{
+  for (double t = 0.0; t < 1.0; t += 0.02)
+    if (std::min(ContrastRatio(ink, Darker(groundA, t)), ContrastRatio(ink, Darker(groundB, t))) >= ratio) return t;
+  return 1.0;
+}
+
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius)
 {
   const double r = std::min({radius, w / 2.0, h / 2.0});

@@ -28,6 +28,10 @@ double ContrastRatio(const Rgb& a, const Rgb& b);
 // both grounds (the ends of a gradient, or two texts that sit on it).
 Rgb Legible(const Rgb& ink, const Rgb& groundA, const Rgb& groundB, double ratio);
 
+// How far towards black both grounds must go for ink to reach the ratio against them: 0 when
+// it already does, 1 when nothing short of black will do.
+double DarkeningFor(const Rgb& ink, const Rgb& groundA, const Rgb& groundB, double ratio);
+
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 
 // A vertical gradient from top to bottom over the rectangle, then the current path is filled.

@@ -45,7 +45,8 @@ void PaintArrow(const PaintJob& job, double direction)
   const bool pressed = job.frame > 0;
   const double cx = job.w / 2.0, cy = job.h / 2.0;
   RoundedRect(cr, 1.0, 1.0, job.w - 2.0, job.h - 2.0, 4.0);
-  SetColour(cr, pressed ? kEdge : kBox, 0.85);
+  // Pressed, the seat lightens only as far as the lit arrow still glows on it.
+  SetColour(cr, pressed ? Darker(kEdge, DarkeningFor(kAccent, kEdge, kEdge, kTextContrast)) : kBox, 0.85);
   cairo_fill(cr);
   cairo_move_to(cr, cx - 3.5 * direction, cy - 5.0);
   cairo_line_to(cr, cx + 4.0 * direction, cy);

@@ -1,11 +1,16 @@
 #include "tools/bitmaps/ControlPainters.h"
 
 #include <cmath>
+#include <optional>
 
 #include "tools/bitmaps/Canvas.h"
 
 namespace
 {
+// The light of a lit button and of the on/off switch's lamp; the red needle's lamp is red.
+constexpr Rgb kLitAmber{1.0, 0.55, 0.1};
+constexpr Rgb kRedLamp{0.95, 0.15, 0.1};
+
 void PaintModeButton(const PaintJob& job, const char* text)
 {
   cairo_t* cr = job.cr;
@@ -20,8 +25,9 @@ void PaintModeButton(const PaintJob& job, const char* text)
   DrawText(cr, job.fonts.Bold(), 9.0, text, job.w / 2.0, job.h / 2.0);
 }
 
-// A toggle lever in a round seat; lift 0 points down, 1 points up.
-void PaintLever(const PaintJob& job, double lift, bool lamp)
+// A toggle lever in a round seat; lift 0 points down, 1 points up. A lit lever carries a lamp
+// at its tip.
+void PaintLever(const PaintJob& job, double lift, std::optional<Rgb> lamp)
 {
   cairo_t* cr = job.cr;
   const ThemePalette& t = job.theme;
@@ -39,18 +45,35 @@ void PaintLever(const PaintJob& job, double lift, bool lamp)
   cairo_move_to(cr, cx, cy);
   cairo_line_to(cr, cx, tipY);
   cairo_stroke(cr);
+  if (lamp)
+  {
+    // The lamp sits in a dark rim of its own colour, so that it glows on the light seats and on
+    // the pivot alike.
+    cairo_arc(cr, cx, tipY, 5.2, 0.0, 2.0 * M_PI);
+    SetColour(cr, Darker(*lamp, 0.88));
+    cairo_fill(cr);
+  }
   cairo_arc(cr, cx, tipY, 3.2, 0.0, 2.0 * M_PI);
-  SetColour(cr, lamp ? Rgb{0.95, 0.15, 0.1} : Lighter(t.trim, 0.6));
+  SetColour(cr, lamp.value_or(Lighter(t.trim, 0.6)));
   cairo_fill(cr);
 }
 
-void PaintButton(const PaintJob& job, const char* text, bool lit, bool pressed)
+// A lit button is pressed in and backlit.
+void PaintButton(const PaintJob& job, const char* text, bool lit)
 {
   cairo_t* cr = job.cr;
   const ThemePalette& t = job.theme;
-  const double inset = pressed ? 1.5 : 0.5;
-  const Rgb faceTop = pressed ? Darker(t.knob, 0.25) : Lighter(t.knob, 0.1);
-  const Rgb faceBottom = pressed ? Darker(t.knob, 0.1) : Darker(t.knob, 0.2);
+  const double inset = lit ? 1.5 : 0.5;
+  Rgb faceTop = lit ? Darker(t.knob, 0.25) : Lighter(t.knob, 0.1);
+  Rgb faceBottom = lit ? Darker(t.knob, 0.1) : Darker(t.knob, 0.2);
+  if (lit)
+  {
+    // The face darkens as far as the light of the caption needs to glow on it and no further,
+    // so that a light theme's lit button keeps its hue and the dark themes' are left as they are.
+    const double dark = DarkeningFor(kLitAmber, faceTop, faceBottom, kTextContrast);
+    faceTop = Darker(faceTop, dark);
+    faceBottom = Darker(faceBottom, dark);
+  }
   RoundedRect(cr, inset, inset, job.w - 2.0 * inset, job.h - 2.0 * inset, 3.0);
   FillVertical(cr, 0.0, job.h, faceTop, faceBottom);
   RoundedRect(cr, inset, inset, job.w - 2.0 * inset, job.h - 2.0 * inset, 3.0);
@@ -58,8 +81,7 @@ void PaintButton(const PaintJob& job, const char* text, bool lit, bool pressed)
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
   const Rgb off = Luminance(t.knob) > 0.5 ? Rgb{0.3, 0.3, 0.3} : Rgb{0.75, 0.75, 0.75};
-  // Lit is orange where the face lets orange read, a deeper orange on the light faces.
-  SetColour(cr, Legible(lit ? Rgb{1.0, 0.55, 0.1} : off, faceTop, faceBottom, kTextContrast));
+  SetColour(cr, Legible(lit ? kLitAmber : off, faceTop, faceBottom, kTextContrast));
   const double size = FittingTextSize(cr, job.fonts.Bold(), 7.0, text, job.w - 2.0 * inset - 4.0);
   DrawText(cr, job.fonts.Bold(), size, text, job.w / 2.0, job.h / 2.0);
 }
@@ -99,9 +121,15 @@ void PaintProcessingMode1(const PaintJob& job)
   PaintModeButton(job, kModes[job.frame % 2]);
 }
 
-void PaintOnOffSwitch(const PaintJob& job) { PaintLever(job, job.Fraction(), false); }
+void PaintOnOffSwitch(const PaintJob& job)
+{
+  PaintLever(job, job.Fraction(), job.frame > 0 ? std::optional(kLitAmber) : std::nullopt);
+}
 
-void PaintRedNeedleSwitch(const PaintJob& job) { PaintLever(job, job.Fraction(), job.frame > 0); }
+void PaintRedNeedleSwitch(const PaintJob& job)
+{
+  PaintLever(job, job.Fraction(), job.frame > 0 ? std::optional(kRedLamp) : std::nullopt);
+}
 
 void PaintPreGainKnob(const PaintJob& job)
 {
@@ -131,6 +159,6 @@ void PaintPreGainKnob(const PaintJob& job)
   cairo_stroke(cr);
 }
 
-void PaintGainLinkButton(const PaintJob& job) { PaintButton(job, "LINK", job.frame > 0, job.frame > 0); }
+void PaintGainLinkButton(const PaintJob& job) { PaintButton(job, "LINK", job.frame > 0); }
 
-void PaintGainMatchButton(const PaintJob& job) { PaintButton(job, "MATCH", false, job.frame > 0); }
+void PaintGainMatchButton(const PaintJob& job) { PaintButton(job, "MATCH", job.frame > 0); }
