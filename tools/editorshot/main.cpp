@@ -29,7 +29,9 @@ struct Options
   int mode = kModeVU;
   int layout = kLayoutDual;
   double scale = 1.0;
-  double levelDb = -18.0;
+  // 3 dB under the default VU and PPM reference on the left, 9 dB on the right: a good
+  // programme level. The alignment level itself would read as an over, since a VU overshoots.
+  double levelDb = -21.0;
   float screenScale = 1.f;
   bool configPage = false;
   bool pluginMenu = false;
