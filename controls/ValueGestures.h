@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/graphics/IGraphicsStructs.h"
+#include "framework/types/IGraphicsStructs.h"
 
 class IControl;
 class IParam;

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/ControlRecords.h"
 #include "core/EditorActions.h"
-#include "core/Quarvel2Params.h"
-#include "editor/ControlRecords.h"
 #include "framework/plug/IPlugBase.h"
 #include "metering/MeterState.h"
 #include "metering/NeedleScaleTable.h"
 #include "presets/PlugPaths.h"
 #include "presets/PresetBank.h"
+#include "presets/Quarvel2Params.h"
 #include "presets/XmlPreset.h"
 
 // A message box posted for the idle handler to show. Main thread only.

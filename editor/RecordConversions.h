@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/ControlRecords.h"
-#include "framework/graphics/IGraphicsStructs.h"
+#include "core/ControlRecords.h"
+#include "framework/types/IGraphicsStructs.h"
 
 // Between the plain records the plug-in keeps and the graphics layer's types.
 inline IColor ToIColor(const RecordColor& c) { return IColor(c.A, c.R, c.G, c.B); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ControlRecords.h"
+#include "core/ControlRecords.h"
 
 // Which of a theme panel's controls the current state shows, and where the layout-dependent
 // controls go. Pure, so that every combination can be checked without an editor.

@@ -1,5 +1,5 @@
-#include "core/Quarvel2Params.h"
 #include "presets/PresetBank.h"
+#include "presets/Quarvel2Params.h"
 
 namespace
 {

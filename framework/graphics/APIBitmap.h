@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/graphics/Compositor.h"
-#include "framework/graphics/IGraphicsStructs.h"
+#include "framework/types/IGraphicsStructs.h"
 
 // Decoded pixel data of one bitmap file at one scale, held as a cairo image surface in
 // premultiplied ARGB (or RGB when every pixel is opaque, so that cairo copies it instead of

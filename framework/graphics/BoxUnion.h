@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "framework/graphics/IGraphicsStructs.h"
+#include "framework/types/IGraphicsStructs.h"
 
 // The pixels of areas (device pixels, whole numbers) as disjoint boxes, laid out as a pixman
 // region lays out the same union: bands of rows from top to bottom, each band's boxes from

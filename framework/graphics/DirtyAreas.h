@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "framework/graphics/IGraphicsStructs.h"
+#include "framework/types/IGraphicsStructs.h"
 
 // Folds the areas of a frame (device pixels) into at most maxCount rectangles that together
 // cover every one of them. Two rectangles become their common box when that box is no larger

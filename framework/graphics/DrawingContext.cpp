@@ -5,7 +5,7 @@
 
 #include "framework/graphics/APIBitmap.h"
 #include "framework/graphics/BilinearTurn.h"
-#include "framework/graphics/IGraphicsStructs.h"
+#include "framework/types/IGraphicsStructs.h"
 
 DrawingContext::DrawingContext()
 {

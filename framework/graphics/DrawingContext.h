@@ -13,7 +13,7 @@
 #include "framework/graphics/Compositor.h"
 #include "framework/graphics/GlyphRuns.h"
 #include "framework/graphics/GlyphTiles.h"
-#include "framework/graphics/IGraphicsStructs.h"
+#include "framework/types/IGraphicsStructs.h"
 
 class APIBitmap;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/graphics/IBitmap.h"
-#include "framework/graphics/IGraphicsStructs.h"
+#include "framework/types/IGraphicsStructs.h"
 
 class IControl;
 class IGraphics;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/IGraphicsStructs.h"
+#include "framework/types/IGraphicsStructs.h"
 
 class IEditorDelegate;
 class IGraphics;

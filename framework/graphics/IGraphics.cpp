@@ -8,9 +8,9 @@
 #include "framework/graphics/IPanelControl.h"
 #include "framework/graphics/IPopupMenuControl.h"
 #include "framework/graphics/ITextEntryControl.h"
-#include "framework/platform/ResourcePath.h"
 #include "framework/plug/IEditorDelegate.h"
 #include "framework/plug/IParam.h"
+#include "framework/plug/ResourcePath.h"
 
 namespace
 {

@@ -8,9 +8,9 @@
 
 #include "framework/graphics/IBitmap.h"
 #include "framework/graphics/IControl.h"
-#include "framework/graphics/IGraphicsStructs.h"
 #include "framework/graphics/IPopupMenu.h"
 #include "framework/plug/IEditorDelegate.h"
+#include "framework/types/IGraphicsStructs.h"
 
 class ICornerResizerControl;
 class IMessageBoxControl;
@@ -47,6 +47,7 @@ public:
   // Cancels an open text entry, menu or message box (nothing is committed) and closes the view.
   void CloseWindow() override;
   bool IsWindowOpen() const override { return mWindowOpen; }
+  IGraphics* AsGraphics() override { return this; }
   // Whether the drawing context could be created at the last OpenWindow or resize.
   virtual bool IsGPUContextAvailable() const { return mGPUContextAvailable; }
   virtual void SetGPUContextAvailable(bool available) { mGPUContextAvailable = available; }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/IGraphicsStructs.h"
+#include "framework/types/IGraphicsStructs.h"
 
 // Programs the editor starts: file dialogs and the desktop's opener of files and addresses.
 // Every program is started directly with an argument list (posix_spawnp), never through a

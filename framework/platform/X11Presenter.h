@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "framework/graphics/IGraphicsStructs.h"
+#include "framework/types/IGraphicsStructs.h"
 
 // Puts areas of the editor's back buffer into its window. The back buffer's pixels live in
 // memory shared with the X server (MIT-SHM) where the server offers it and can attach it (a

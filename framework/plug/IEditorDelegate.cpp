@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/graphics/IGraphics.h"
 #include "framework/plug/IParam.h"
-
-// IGraphics is included only for its conversion to IEditorGraphics; nothing of it is called.
 
 IEditorDelegate::IEditorDelegate() = default;
 
@@ -18,8 +15,8 @@ IEditorGraphics* IEditorDelegate::CreateGraphics()
 {
   if (!mEditor && mMakeGraphicsFunc)
   {
-    mGraphics = mMakeGraphicsFunc();
-    mEditor.reset(mGraphics);
+    mEditor.reset(mMakeGraphicsFunc());
+    mGraphics = mEditor ? mEditor->AsGraphics() : nullptr;
     if (mEditor) mEditor->SetSizeConstraints(mMinWidth, mMaxWidth, mMinHeight, mMaxHeight);
   }
   return mEditor.get();

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "framework/graphics/IGraphicsStructs.h"
 #include "framework/plug/IPlugConstants.h"
+#include "framework/types/IGraphicsStructs.h"
 
 class IGraphics;
 class IParam;
@@ -44,6 +44,10 @@ public:
   virtual bool OnKeyUp(float x, float y, const IKeyPress& key) = 0;
   virtual float GetMouseX() const = 0;
   virtual float GetMouseY() const = 0;
+
+  // This object as the graphics layer's class, which derives from this one: the plug-in layer
+  // cannot convert the pointer without that class's definition.
+  virtual IGraphics* AsGraphics() = 0;
 };
 
 // The plug-in side of the editor: how an editor is made and laid out, and the paths by
@@ -68,7 +72,7 @@ public:
   IEditorDelegate& operator=(const IEditorDelegate&) = delete;
 
   // Installed by the product: creates the graphics object, then builds its controls.
-  std::function<IGraphics*()> mMakeGraphicsFunc;
+  std::function<IEditorGraphics*()> mMakeGraphicsFunc;
   std::function<void(IGraphics*)> mLayoutFunc;
 
   // The graphics object while an editor is open with a working drawing context, else null.

@@ -1,4 +1,4 @@
-#include "framework/platform/ResourcePath.h"
+#include "framework/plug/ResourcePath.h"
 
 #include <dlfcn.h>
 
