@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
 
+# Each folder includes only the folders below it; the order is written in the script.
+./scripts/check-layers.py
+
 build=build/test
 cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_TESTS=ON
 cmake --build "$build" --parallel "$(nproc)"
