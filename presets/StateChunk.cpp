@@ -1,6 +1,7 @@
 #include "presets/StateChunk.h"
 
 #include <cstring>
+#include <limits>
 
 #include "framework/plug/IPlugBase.h"
 #include "presets/ChunkFields.h"
@@ -13,6 +14,8 @@ namespace
 constexpr uint32_t kVersion = 1;
 // A sub-chunk's size counts its version and length fields before the bytes.
 constexpr int64_t kSubChunkFields = 8;
+// A sub-chunk's tag and size field, which its size does not count.
+constexpr int64_t kSubChunkHeader = 8;
 
 struct OpenSubChunk
 {
@@ -55,6 +58,41 @@ int64_t PaddedEnd(int64_t versionPos, uint32_t size)
 {
   return versionPos + size + (size & 1u);
 }
+
+// Whether the RIFF size agrees with what follows the XML block, so that the end it gives is
+// where the writer put what comes after the state (a host project's bypass flag, never a
+// byte of the label). The container ends right after the XML block (the preset form), or
+// it holds whole the sub-chunk there and ends within the chunk; only a chunk that itself
+// ends inside that sub-chunk (a stream cut inside the label) cannot tell, and whoever reads
+// on at the end finds nothing there.
+bool RiffEndAgrees(const IByteChunk& chunk, int64_t xmlEnd, int64_t riffEnd)
+{
+  if (riffEnd == xmlEnd) return true;
+  if (riffEnd < xmlEnd + kSubChunkHeader || riffEnd > std::numeric_limits<int>::max()) return false;
+  uint32_t size = 0;
+  if (!GetU32(chunk, xmlEnd + 4, size)) return true;
+  const int64_t subChunkEnd = PaddedEnd(xmlEnd + kSubChunkHeader, size);
+  if (subChunkEnd > chunk.Size()) return true;
+  return subChunkEnd <= riffEnd && riffEnd <= chunk.Size();
+}
+
+// The label of a "QVE0" sub-chunk at pos that lies whole, pad byte included, within the
+// chunk and the container. False for anything else (no "QVE0", another version, a size that
+// disagrees with the length, a cut): the current label stays, and the parameters read
+// before it keep the project's settings.
+bool ReadLabel(const IByteChunk& chunk, int64_t pos, int64_t riffEnd, std::string& label)
+{
+  uint32_t size = 0, version = 0, length = 0;
+  if (!HasTag(chunk, pos, "QVE0") || !GetU32(chunk, pos + 4, size) || !GetU32(chunk, pos + 8, version) ||
+      !GetU32(chunk, pos + 12, length))
+    return false;
+  if (version != kVersion || size != kSubChunkFields + length) return false;
+  const int64_t end = PaddedEnd(pos + kSubChunkHeader, size);
+  if (end > riffEnd || end > chunk.Size()) return false;
+  const char* bytes = reinterpret_cast<const char*>(chunk.GetData()) + pos + 16;
+  label.assign(bytes, strnlen(bytes, length));
+  return true;
+}
 } // namespace
 
 bool WriteStateChunk(const IPlugBase& plug, const std::string& trackLabel, IByteChunk& chunk)
@@ -94,40 +132,21 @@ int ReadStateChunk(IPlugBase& plug, std::string& trackLabel, const IByteChunk& c
   const int64_t p = startPos;
   if (chunk.Size() <= 0 || !HasTag(chunk, p, "RIFF")) return startPos;
 
-  // The whole structure is checked before anything is restored.
+  // Everything up to the end of the XML block is checked before anything is restored.
   uint32_t riffSize = 0, riffVersion = 0;
   if (!GetU32(chunk, p + 4, riffSize) || !GetU32(chunk, p + 8, riffVersion) || riffVersion != kVersion) return -1;
-  const int64_t riffEnd = PaddedEnd(p + 8, riffSize);
-  if (riffEnd > chunk.Size() || !HasTag(chunk, p + 12, "QVCM") || !HasTag(chunk, p + 16, "QVCS")) return -1;
-
+  if (!HasTag(chunk, p + 12, "QVCM") || !HasTag(chunk, p + 16, "QVCS")) return -1;
   uint32_t qvcsSize = 0, qvcsVersion = 0, xmlLength = 0;
   if (!GetU32(chunk, p + 20, qvcsSize) || !GetU32(chunk, p + 24, qvcsVersion) || !GetU32(chunk, p + 28, xmlLength))
     return -1;
   if (qvcsVersion != kVersion || qvcsSize != kSubChunkFields + xmlLength) return -1;
   const int64_t e = PaddedEnd(p + 24, qvcsSize);
-  if (e > riffEnd) return -1;
-
-  bool hasLabel = false;
-  std::string label;
-  if (e + 4 <= riffEnd && HasTag(chunk, e, "QVE0"))
-  {
-    uint32_t qve0Size = 0, qve0Version = 0, labelLength = 0;
-    if (e + 16 > riffEnd || !GetU32(chunk, e + 4, qve0Size) || !GetU32(chunk, e + 8, qve0Version) ||
-        !GetU32(chunk, e + 12, labelLength))
-      return -1;
-    if (qve0Version != kVersion || qve0Size == 0) return -1;
-    // A label whose length runs past the container or disagrees with its sub-chunk is the
-    // only damage: the project keeps its settings and the current label.
-    hasLabel = qve0Size == kSubChunkFields + labelLength && PaddedEnd(e + 8, qve0Size) <= riffEnd;
-    if (hasLabel)
-    {
-      const char* bytes = reinterpret_cast<const char*>(chunk.GetData()) + e + 16;
-      label.assign(bytes, strnlen(bytes, labelLength));
-    }
-  }
+  const int64_t riffEnd = PaddedEnd(p + 8, riffSize);
+  if (e > chunk.Size() || !RiffEndAgrees(chunk, e, riffEnd)) return -1;
 
   // An XML block that does not read leaves the parameters alone; the label is still taken.
   IXMLParameters::ReadStateXml(plug, chunk, static_cast<int>(p + 28), filter, table);
-  if (hasLabel) trackLabel = label;
+  std::string label;
+  if (ReadLabel(chunk, e, riffEnd, label)) trackLabel = label;
   return static_cast<int>(riffEnd);
 }

@@ -29,14 +29,16 @@ bool WriteStateChunk(const IPlugBase& plug, const std::string& trackLabel, IByte
 // take the parameter's default) under the preset name.
 void AppendPresetChunk(const IPlugBase& plug, IByteChunk& chunk, std::vector<double> values, const char* presetName);
 
-// Reads either form at startPos and returns the position after it (after its pad byte).
+// Reads either form at startPos and returns the position after it (after its pad byte),
+// as the RIFF size gives it.
 //  - startPos itself, with nothing read, when no "RIFF" tag starts there;
-//  - -1, with nothing changed, for a chunk that is not complete: a field or sub-chunk cut
-//    off or reaching beyond the RIFF size, a wrong form type, tag or version, a "QVE0"
-//    size of 0, or an XML size that disagrees with its length field.
-// A complete chunk restores the parameters through ReadStateXml (with filter, only those
-// the table admits; an XML block that fails to read changes no parameter) and, in the
-// host-state form, the label (up to its first zero byte). A label length that runs past
-// the RIFF size or disagrees with the "QVE0" size keeps the current label.
+//  - -1, with nothing changed, for damage up to the end of the XML block: a field cut off,
+//    a wrong form type, tag or version, an XML size that disagrees with its length field,
+//    or a RIFF size that does not end after the XML block or after the sub-chunk there;
+//  - else the parameters are restored through ReadStateXml (with filter, only those the
+//    table admits; an XML block that fails to read changes no parameter) and, in the
+//    host-state form, the label (up to its first zero byte). Damage after the XML block
+//    (a "QVE0" version or size, a label length, a cut inside the label) keeps the current
+//    label; a chunk that ends inside the label is answered with the end beyond it.
 int ReadStateChunk(IPlugBase& plug, std::string& trackLabel, const IByteChunk& chunk, int startPos, bool filter,
                    const SelectedParamRow* table);

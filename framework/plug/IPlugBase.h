@@ -80,7 +80,8 @@ public:
   virtual void ProcessBlock(double** inputs, double** outputs, int nFrames);
   virtual void OnIdle() {}
   virtual bool SerializeState(IByteChunk& chunk) const;
-  // Returns the position after the state, startPos when none starts there, -1 when broken.
+  // Returns the position after the state (beyond the chunk when the chunk ends inside a part
+  // the state can do without), startPos when none starts there, -1 when broken.
   virtual int UnserializeState(const IByteChunk& chunk, int startPos);
   virtual void OnParentWindowResize(int /*width*/, int /*height*/) {}
   virtual void HostSpecificInit() {}

@@ -82,15 +82,17 @@ TEST_F(BundleStateTest, AFreshInstanceSavesTheDefinedBytes)
   EXPECT_EQ(bytes, HostStateBytes(kFreshXml, "----------") + LE32(0));
 }
 
-// A project whose state is damaged in its label alone keeps its settings: the host hears
-// success, every parameter and the bypass flag are restored and the instance keeps its own
-// label. A wrong version is no such damage: the host hears failure and nothing changes.
-TEST_F(BundleStateTest, DamageInTheLabelAloneKeepsTheSettingsAndAWrongVersionChangesNothing)
+// A project whose state is damaged only after its parameter block keeps its settings: the
+// host hears success, every parameter is restored, the bypass flag is read after the state,
+// where getState wrote it (never from inside the label, whose length 3 would read as "on"),
+// and the instance keeps its own label. Damage before it is no such damage: the host hears
+// failure and nothing changes.
+TEST_F(BundleStateTest, DamageAfterTheParameterBlockKeepsTheSettingsAndDamageBeforeItChangesNothing)
 {
   Quarvel2 source;
   const std::string state = NonDefaultState(source, "Odd");
-  // The same settings under a fresh instance's label, then the bypass flag.
-  const std::string restored = NonDefaultState(source, "----------") + LE32(1);
+  // The same settings under a fresh instance's label.
+  const std::string settings = NonDefaultState(source, "----------");
 
   struct Row
   {
@@ -106,24 +108,28 @@ TEST_F(BundleStateTest, DamageInTheLabelAloneKeepsTheSettingsAndAWrongVersionCha
      },
      true},
     {"label length and QVE0 size disagree", [](std::string& b) { PutLE32At(b, QveOffset(b) + 12, 2); }, true},
-    {"QVE0 version 2", [](std::string& b) { PutLE32At(b, QveOffset(b) + 8, 2); }, false},
+    {"QVE0 version 2", [](std::string& b) { PutLE32At(b, QveOffset(b) + 8, 2); }, true},
+    {"QVE0 size 0", [](std::string& b) { PutLE32At(b, QveOffset(b) + 4, 0); }, true},
     {"RIFF version 2", [](std::string& b) { PutLE32At(b, 8, 2); }, false},
   };
   for (const Row& row : rows)
   {
-    SCOPED_TRACE(row.what);
-    std::string bytes = state;
-    row.damage(bytes);
-    bytes += LE32(1); // the bypass flag
-    auto effect = MakeEffect();
-    std::vector<char> before;
-    ASSERT_TRUE(effect && effect->SaveState(before));
-    EXPECT_EQ(effect->LoadState(std::vector<char>(bytes.begin(), bytes.end())), row.restores);
-    std::vector<char> after;
-    ASSERT_TRUE(effect->SaveState(after));
-    if (row.restores)
-      EXPECT_EQ(std::string(after.begin(), after.end()), restored);
-    else
-      EXPECT_EQ(after, before);
+    for (const uint32_t bypass : {0u, 1u})
+    {
+      SCOPED_TRACE(testing::Message() << row.what << ", bypass " << bypass);
+      std::string bytes = state;
+      row.damage(bytes);
+      bytes += LE32(bypass);
+      auto effect = MakeEffect();
+      std::vector<char> before;
+      ASSERT_TRUE(effect && effect->SaveState(before));
+      EXPECT_EQ(effect->LoadState(std::vector<char>(bytes.begin(), bytes.end())), row.restores);
+      std::vector<char> after;
+      ASSERT_TRUE(effect->SaveState(after));
+      if (row.restores)
+        EXPECT_EQ(std::string(after.begin(), after.end()), settings + LE32(bypass));
+      else
+        EXPECT_EQ(after, before);
+    }
   }
 }

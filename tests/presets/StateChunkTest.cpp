@@ -118,7 +118,7 @@ enum class Outcome
   kNoChunk,     // returns the start position, nothing read
   kRejected,    // returns -1, nothing changed
   kLabelOnly,   // the XML block does not read: the label is restored, no parameter changes
-  kParamsOnly,  // a preset-form chunk, or damage in the label alone: parameters restored, label kept
+  kParamsOnly,  // a preset-form chunk, or damage after the XML block: parameters restored, label kept
 };
 
 struct Damage
@@ -162,8 +162,10 @@ TEST_F(StateChunkTest, DamagedStatesChangeNothingTheyShouldNot)
     {"RIFF size huge", [](std::string& b) { PutLE32At(b, 4, 0xFFFFFFFFu); }, Outcome::kRejected},
     {"RIFF size odd, no pad byte", [&](std::string& b) { PutLE32At(b, 4, static_cast<uint32_t>(b.size() - 8 + 1)); }, Outcome::kRejected},
     {"RIFF size ends inside QVE0", [&](std::string& b) { PutLE32At(b, 4, static_cast<uint32_t>(QveOffset(b) + 6 - 8)); }, Outcome::kRejected},
-    {"QVE0 version 2", [](std::string& b) { PutLE32At(b, QveOffset(b) + 8, 2); }, Outcome::kRejected},
-    {"QVE0 size 0", [](std::string& b) { PutLE32At(b, QveOffset(b) + 4, 0); }, Outcome::kRejected},
+    {"RIFF size ends at the label's text", [&](std::string& b) { PutLE32At(b, 4, static_cast<uint32_t>(QveOffset(b) + 16 - 8)); }, Outcome::kRejected},
+    {"RIFF size huge, cut inside the label", [](std::string& b) { b.resize(QveOffset(b) + 10); PutLE32At(b, 4, 0xFFFFFFF0u); }, Outcome::kRejected},
+    {"QVE0 version 2", [](std::string& b) { PutLE32At(b, QveOffset(b) + 8, 2); }, Outcome::kParamsOnly},
+    {"QVE0 size 0", [](std::string& b) { PutLE32At(b, QveOffset(b) + 4, 0); }, Outcome::kParamsOnly},
     {"label length beyond the chunk", [](std::string& b) { PutLE32At(b, QveOffset(b) + 12, 1000); PutLE32At(b, QveOffset(b) + 4, 1008); }, Outcome::kParamsOnly},
     {"label length huge", [](std::string& b) { PutLE32At(b, QveOffset(b) + 12, 0xFFFFFFFFu); PutLE32At(b, QveOffset(b) + 4, 7); }, Outcome::kParamsOnly},
     {"label length and QVE0 size disagree", [](std::string& b) { PutLE32At(b, QveOffset(b) + 12, 2); }, Outcome::kParamsOnly},
@@ -209,20 +211,34 @@ TEST_F(StateChunkTest, DamagedStatesChangeNothingTheyShouldNot)
   }
 }
 
-// A state cut after any byte is never read past its end and restores nothing.
-TEST_F(StateChunkTest, TruncatedStatesAreRejectedAtEveryLength)
+// A state cut after any byte is never read past its end. Cut anywhere up to the end of
+// its XML block it restores nothing; cut inside the label it restores every parameter,
+// keeps the label and answers the end its RIFF size gives, where no bypass flag follows.
+TEST_F(StateChunkTest, TruncatedStatesRestoreTheParametersOnceTheXmlBlockIsWhole)
 {
   Quarvel2 source;
-  SetNonDefaults(source);
-  IByteChunk good;
-  ASSERT_TRUE(source.SerializeState(good));
-  const std::string valid = BytesOf(good);
+  const std::string valid = NonDefaultState(source, "Odd");
+  const size_t xmlEnd = QveOffset(valid);
+  const std::vector<double> saved = PlugSnapshot::Of(source).values;
+  IByteChunk fresh;
+  ASSERT_TRUE(plug->SerializeState(fresh));
   const PlugSnapshot before = PlugSnapshot::Of(*plug);
   for (size_t length = 0; length < valid.size(); ++length)
   {
+    ASSERT_EQ(plug->UnserializeState(fresh, 0), fresh.Size());
     const int pos = plug->UnserializeState(ChunkOf(valid.substr(0, length)), 0);
-    ASSERT_EQ(pos, length < 4 ? 0 : -1) << "cut after " << length << " bytes";
-    ASSERT_EQ(PlugSnapshot::Of(*plug), before) << "cut after " << length << " bytes";
+    const PlugSnapshot after = PlugSnapshot::Of(*plug);
+    if (length < xmlEnd)
+    {
+      ASSERT_EQ(pos, length < 4 ? 0 : -1) << "cut after " << length << " bytes";
+      ASSERT_EQ(after, before) << "cut after " << length << " bytes";
+    }
+    else
+    {
+      ASSERT_EQ(pos, static_cast<int>(valid.size())) << "cut after " << length << " bytes";
+      ASSERT_EQ(after.values, saved) << "cut after " << length << " bytes";
+      ASSERT_EQ(after.label, before.label) << "cut after " << length << " bytes";
+    }
   }
 }
 

@@ -132,7 +132,7 @@ TEST_F(Vst2ImportTest, BanksThatDoNotImportChangeNothing)
     {"empty chunk", Vst2Bank("FBCh", "", 1)},
     {"chunk too short for the name", Vst2Bank("FBCh", LE32(0x70666674) + LE32(1) + LE32(50), 1)},
     {"no state chunk after the name", Vst2Bank("FBCh", PredecessorChunk("not a state", true), 1)},
-    {"state chunk cut off", Vst2Bank("FBCh", PredecessorChunk(good.substr(0, good.size() - 9), true), 1)},
+    {"state chunk cut off", Vst2Bank("FBCh", PredecessorChunk(good.substr(0, good.size() / 2), true), 1)},
     {"state chunk of a wrong version", Vst2Bank("FBCh", PredecessorChunk(good.substr(0, 8) + LE32(2) + good.substr(12), true), 1)},
     {"chunk size beyond the stream", Vst2Bank("FBCh", PredecessorChunk(good, true), 1, 0x7FFFFFFF)},
     {"negative chunk size", Vst2Bank("FBCh", PredecessorChunk(good, true), 1, 0x80000000)},

@@ -1,6 +1,7 @@
 // The state a host keeps in its project, saved and restored through the real bundle.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "VstTestSupport.h"
@@ -75,22 +76,27 @@ TEST(State, StreamsThatHoldNoStateChangeNothing)
   EXPECT_EQ(effect->Component()->getState(nullptr), kInvalidArgument);
 }
 
+// A stream that ends before the bypass flag, right after the state or inside its label.
 TEST(State, AMissingBypassFlagFailsOnlyWhenTheStreamSaysSo)
 {
   std::vector<double> saved;
-  std::vector<char> state = MakeChangedState(saved);
-  state.resize(state.size() - 4);
-  for (bool streamReportsTheEnd : {false, true})
+  const std::vector<char> state = MakeChangedState(saved);
+  const size_t labelText = std::string(state.begin(), state.end()).find("QVE0") + 16;
+  for (const size_t length : {state.size() - 4, labelText + 3})
   {
-    SCOPED_TRACE(streamReportsTheEnd);
-    auto effect = MakeBundleEffect();
-    ScriptedStream stream(state);
-    stream.mErrorPastEnd = streamReportsTheEnd;
-    EXPECT_EQ(effect->Component()->setState(&stream), streamReportsTheEnd ? kResultFalse : kResultOk);
-    // The parameters were restored either way; the bypass flag was not there to read.
-    std::vector<double> values = AllValues(*effect);
-    values.back() = saved.back();
-    EXPECT_EQ(values, saved);
+    for (bool streamReportsTheEnd : {false, true})
+    {
+      SCOPED_TRACE(testing::Message() << "cut after " << length << " bytes, stream reports the end "
+                                      << streamReportsTheEnd);
+      auto effect = MakeBundleEffect();
+      ScriptedStream stream(std::vector<char>(state.begin(), state.begin() + static_cast<std::ptrdiff_t>(length)));
+      stream.mErrorPastEnd = streamReportsTheEnd;
+      EXPECT_EQ(effect->Component()->setState(&stream), streamReportsTheEnd ? kResultFalse : kResultOk);
+      // The parameters were restored either way; the bypass flag was not there to read.
+      std::vector<double> values = AllValues(*effect);
+      values.back() = saved.back();
+      EXPECT_EQ(values, saved);
+    }
   }
 }
 
