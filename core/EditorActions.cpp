@@ -55,7 +55,10 @@ void Quarvel2::RescanUserPresets_ui()
 void Quarvel2::TakeTrackLabelFromEditor_ui()
 {
   std::string text;
-  if (mEditorActions && GetUI() && mEditorActions->TrackLabelText(*this, text)) mTrackLabel = text;
+  if (!mEditorActions || !GetUI() || !mEditorActions->TrackLabelText(*this, text) || text == mTrackLabel) return;
+  mTrackLabel = text;
+  // The label lives only in the saved state: no parameter edit tells the host of it.
+  InformHostOfStateChange();
 }
 
 // The editor already has this scale, so no resize is asked for.

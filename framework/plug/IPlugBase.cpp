@@ -117,6 +117,11 @@ void IPlugBase::EndInformHostOfParamChange(int paramIdx)
   if (mAPIHost) mAPIHost->EndInformHostOfParamChange(paramIdx);
 }
 
+void IPlugBase::InformHostOfStateChange()
+{
+  if (mAPIHost) mAPIHost->InformHostOfStateChange();
+}
+
 bool IPlugBase::IsParamInGesture(int paramIdx) const
 {
   return paramIdx >= 0 && paramIdx < NParams() && mParamInGesture[static_cast<size_t>(paramIdx)] != 0;

@@ -42,6 +42,9 @@ public:
   virtual void EndInformHostOfParamChange(int paramIdx) = 0;
   // Asks the host to give the editor a new size in pixels; true when it did.
   virtual bool EditorResizeFromDelegate(int width, int height) = 0;
+  // The state the host saves changed in a way no parameter edit showed it: the host is to
+  // count its project as changed.
+  virtual void InformHostOfStateChange() = 0;
 };
 
 // A preset: a framework preset slot, and the type of the product's own preset store.
@@ -106,6 +109,9 @@ public:
   void EndInformHostOfParamChange(int paramIdx);
   // True while the host has been told beginEdit for the parameter and not yet endEdit.
   bool IsParamInGesture(int paramIdx) const;
+  // For a change of the saved state that is not a parameter's (text kept only in the state):
+  // tells the host, so that it asks to save the project. Main thread.
+  void InformHostOfStateChange();
 
   // ---- configuration ----
   const IPlugConfig& GetConfig() const { return mConfig; }
@@ -167,7 +173,8 @@ public:
   // sends the values to the editor. False for an empty or missing slot and for a state
   // that does not restore (a position below 1).
   bool RestorePreset(int idx);
-  // Tells the host every parameter's current value.
+  // After a recall from the editor: tells the host every parameter's current value, and
+  // that the state changed, since the recalled preset's name is kept only in the state.
   void DirtyParametersFromUI();
 
   // ---- main thread ticks ----

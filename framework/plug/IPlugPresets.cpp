@@ -50,4 +50,5 @@ void IPlugBase::DirtyParametersFromUI()
     InformHostOfParamChange(i, GetParam(i)->GetNormalized());
     if (ownGesture) EndInformHostOfParamChange(i);
   }
+  InformHostOfStateChange();
 }

@@ -154,6 +154,13 @@ void IPlugVST3::EndInformHostOfParamChange(int paramIdx)
   if (mComponentHandler) mComponentHandler->endEdit(static_cast<Vst::ParamID>(paramIdx));
 }
 
+void IPlugVST3::InformHostOfStateChange()
+{
+  if (!mComponentHandler) return;
+  FUnknownPtr<Vst::IComponentHandler2> handler2(mComponentHandler);
+  if (handler2) handler2->setDirty(true);
+}
+
 bool IPlugVST3::EditorResizeFromDelegate(int width, int height)
 {
   return mEditorLink && mEditorLink->ResizeEditor_ui(width, height);

@@ -142,6 +142,8 @@ public:
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
   void EndInformHostOfParamChange(int paramIdx) override;
   bool EditorResizeFromDelegate(int width, int height) override;
+  // setDirty(true) through the handler's IComponentHandler2; a host without it is not told.
+  void InformHostOfStateChange() override;
 
 private:
   virtual ~IPlugVST3();

@@ -151,6 +151,8 @@ TEST_F(PresetMenuTest, ArrowsStepThroughFactoryThenUserEntriesAndStopAtBothEnds)
     EXPECT_EQ(selector->GetCurrentEntry(), c.entry);
     EXPECT_EQ(PresetName(), c.recalled ? std::string(c.recalled) : nameBefore);
     EXPECT_EQ(host.events.empty(), c.recalled == nullptr);
+    // The preset name is kept only in the saved state.
+    EXPECT_EQ(host.Count('s'), c.recalled ? 1 : 0);
   }
   for (int i = 0; i < total; ++i) Next();
   EXPECT_EQ(selector->GetCurrentEntry(), total - 1);

@@ -22,10 +22,12 @@
 #include "core/Quarvel2.h"
 #include "editor/CommonControls.h"
 #include "editor/EditorLayout.h"
+#include "editor/PlugEditorActions.h"
 #include "editor/RecordConversions.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/IPopupMenuControl.h"
 #include "framework/graphics/ITextEntryControl.h"
+#include "support/RecordingHost.h"
 
 namespace
 {
@@ -228,8 +230,13 @@ TEST_F(CommonControlsTest, RectanglesOfBothLayoutsAreRecorded)
   }
 }
 
+// A new label also tells the host that the project changed: the label is kept only in the
+// saved state, where no parameter edit shows it.
 TEST_F(CommonControlsTest, TrackLabelShowsTheLabelAndTakesAtMostSixteenCharacters)
 {
+  RecordingHost host;
+  plug->SetAPIHost(&host);
+  InstallEditorActions(*plug);
   struct Case
   {
     const char* label;
@@ -240,6 +247,7 @@ TEST_F(CommonControlsTest, TrackLabelShowsTheLabelAndTakesAtMostSixteenCharacter
     {"", "Kick", "Kick"},
     {"Bass DI", "Lead vocal double", "Lead vocal doubl"},
     {"Overheads", "Room mics 1 and 2 far", "Room mics 1 and "},
+    {"Kick", "Kick", "Kick"},
   };
   for (const Case& c : cases)
   {
@@ -263,10 +271,14 @@ TEST_F(CommonControlsTest, TrackLabelShowsTheLabelAndTakesAtMostSixteenCharacter
       const char s[2] = {*p, 0};
       graphics->OnKeyDown(0.f, 0.f, IKeyPress(s, *p == ' ' ? kVK_SPACE : 0));
     }
+    host.events.clear();
     graphics->OnKeyDown(0.f, 0.f, IKeyPress("", kVK_RETURN));
     EXPECT_FALSE(entry.IsOpen());
     EXPECT_STREQ(label->GetStr(), c.result);
+    EXPECT_EQ(plug->GetTrackLabel(), c.result);
+    EXPECT_EQ(host.Count('s'), std::string(c.result) != c.label ? 1 : 0);
   }
+  plug->SetAPIHost(nullptr);
 }
 
 TEST_F(CommonControlsTest, ValueBoxesPrintInTheirStyleAndOpenTextEntryOnDoubleClick)

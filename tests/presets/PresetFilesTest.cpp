@@ -74,6 +74,7 @@ TEST_F(PresetFilesTest, LoadResetsTheFilterParametersFirstAndTakesTheFilesName)
   EXPECT_EQ(plug->mMeterMode.load(), kModeRMS); // the handler saw the recall
   EXPECT_STREQ(plug->GetPresetName(0), "Partial \"Mix\"");
   EXPECT_EQ(host.Count('p'), kNumParams);
+  EXPECT_EQ(host.Count('s'), 1); // the preset name is kept only in the saved state
 
   // The next state written for the host names the preset.
   IByteChunk chunk;
@@ -130,7 +131,7 @@ TEST_F(PresetFilesTest, FilesThatFailToLoadChangeNothing)
     EXPECT_FALSE(Load(path)) << path;
     EXPECT_EQ(PlugSnapshot::Of(*plug), before);
   }
-  EXPECT_EQ(host.Count('p'), 0);
+  EXPECT_TRUE(host.events.empty());
 }
 
 TEST_F(PresetFilesTest, AFailedSaveLeavesTheOldFileAndNoOtherFile)

@@ -10,7 +10,7 @@ struct RecordingHost : IPlugAPIHost
 {
   struct Event
   {
-    char kind; // 'b' begin, 'p' perform, 'e' end
+    char kind; // 'b' begin, 'p' perform, 'e' end, 's' state changed (paramIdx -1)
     int paramIdx;
     double value;
   };
@@ -23,6 +23,7 @@ struct RecordingHost : IPlugAPIHost
   }
   void EndInformHostOfParamChange(int paramIdx) override { events.push_back({'e', paramIdx, 0.0}); }
   bool EditorResizeFromDelegate(int, int) override { return false; }
+  void InformHostOfStateChange() override { events.push_back({'s', -1, 0.0}); }
 
   int Count(char kind) const
   {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "ComponentHandler.h"
 #include "ParameterChanges.h"
@@ -176,6 +178,27 @@ TEST_F(Adapter, EditsFromThePlugInReachTheHost)
   EXPECT_EQ(handler.Events()[2].kind, Kind::kEnd);
   EXPECT_EQ(handler.Events()[2].id, 1u);
   adapter.setComponentHandler(nullptr);
+}
+
+// A change of the state that no parameter edit shows marks the host's project as changed
+// through IComponentHandler2; a host without it, or without any handler, is left alone.
+TEST_F(Adapter, AStateChangeMarksTheProjectDirtyWhereTheHostOffersIt)
+{
+  plug.InformHostOfStateChange();
+  using Kind = qvhost::ComponentHandler::Kind;
+  for (const bool offersHandler2 : {true, false})
+  {
+    SCOPED_TRACE(offersHandler2);
+    qvhost::ComponentHandler handler(offersHandler2);
+    ASSERT_EQ(adapter.setComponentHandler(&handler), kResultOk);
+    plug.InformHostOfStateChange();
+    adapter.setComponentHandler(nullptr);
+    using Events = std::vector<std::pair<Kind, double>>;
+    Events events;
+    for (const auto& e : handler.Events()) events.emplace_back(e.kind, e.value);
+    const Events expected = offersHandler2 ? Events{{Kind::kDirty, 1.0}} : Events();
+    EXPECT_EQ(events, expected);
+  }
 }
 
 TEST_F(Adapter, ParameterObjectsLiveFromInitialiseToTerminate)
