@@ -9,16 +9,22 @@
 #define STBI_NO_STDIO_WRITE
 #include <stb_image.h>
 
-std::shared_ptr<APIBitmap> APIBitmap::LoadPNG(const std::string& path, int scale)
+std::unique_ptr<APIBitmap> APIBitmap::LoadPNG(const std::string& path, int scale)
 {
   int w = 0;
   int h = 0;
   int channels = 0;
   unsigned char* rgba = stbi_load(path.c_str(), &w, &h, &channels, 4);
   if (!rgba) return nullptr;
-  std::shared_ptr<APIBitmap> result = FromRGBA(rgba, w, h, scale);
+  std::unique_ptr<APIBitmap> result = FromRGBA(rgba, w, h, scale);
   stbi_image_free(rgba);
   return result;
+}
+
+bool APIBitmap::ReadPNGSize(const std::string& path, int& width, int& height)
+{
+  int channels = 0;
+  return stbi_info(path.c_str(), &width, &height, &channels) == 1 && width > 0 && height > 0;
 }
 
 namespace
@@ -28,7 +34,7 @@ namespace
 constexpr int kStripPoints = 8;
 } // namespace
 
-std::shared_ptr<APIBitmap> APIBitmap::FromRGBA(const unsigned char* rgba, int width, int height, int scale)
+std::unique_ptr<APIBitmap> APIBitmap::FromRGBA(const unsigned char* rgba, int width, int height, int scale)
 {
   if (!rgba || width <= 0 || height <= 0) return nullptr;
 
@@ -101,7 +107,7 @@ std::shared_ptr<APIBitmap> APIBitmap::FromRGBA(const unsigned char* rgba, int wi
 
   const IRECT content = maxX < 0 ? IRECT() : IRECT(static_cast<float>(minX), static_cast<float>(minY),
                                                    static_cast<float>(maxX + 1), static_cast<float>(maxY + 1));
-  return std::shared_ptr<APIBitmap>(new APIBitmap(surface, width, height, scale, content, std::move(strips), opaque));
+  return std::unique_ptr<APIBitmap>(new APIBitmap(surface, width, height, scale, content, std::move(strips), opaque));
 }
 
 APIBitmap::APIBitmap(cairo_surface_t* surface, int width, int height, int scale, const IRECT& content,

@@ -16,9 +16,12 @@ class APIBitmap
 {
 public:
   // Decodes a PNG file; null when the file is missing or not an image.
-  static std::shared_ptr<APIBitmap> LoadPNG(const std::string& path, int scale);
+  static std::unique_ptr<APIBitmap> LoadPNG(const std::string& path, int scale);
+  // Reads the pixel size from a PNG file's header without decoding it; false when the file is
+  // missing or not a PNG image.
+  static bool ReadPNGSize(const std::string& path, int& width, int& height);
   // Wraps pixels given as straight (not premultiplied) RGBA bytes, row after row.
-  static std::shared_ptr<APIBitmap> FromRGBA(const unsigned char* rgba, int width, int height, int scale);
+  static std::unique_ptr<APIBitmap> FromRGBA(const unsigned char* rgba, int width, int height, int scale);
 
   ~APIBitmap();
   APIBitmap(const APIBitmap&) = delete;

@@ -16,6 +16,7 @@
 #include "framework/types/IGraphicsStructs.h"
 
 class APIBitmap;
+class BitmapFile;
 
 // The cairo state behind a graphics object. Internal to the graphics layer and its back ends.
 struct DrawingContext
@@ -71,8 +72,9 @@ struct DrawingContext
   GlyphRuns glyphRuns;
   GlyphTiles glyphTiles; // put on the back buffer only within a frame, through its areas
   std::vector<cairo_glyph_t> placedGlyphs; // a run's glyphs where they are drawn
-  // Loaded bitmap files by name and pixel scale ("name@2").
-  std::map<std::string, std::shared_ptr<const APIBitmap>> bitmaps;
+  // Loaded bitmap files by name and pixel scale ("name@2"), null where the file is missing;
+  // those drawn hold their pixels until the graphics object goes.
+  std::map<std::string, std::shared_ptr<BitmapFile>> bitmaps;
 
   // A bitmap turned once for a place, angle and scale, in device pixels, and only within the
   // areas that hold its visible pixels. Put on the back buffer without a transformation, a

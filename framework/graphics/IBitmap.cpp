@@ -2,19 +2,21 @@
 
 #include <algorithm>
 
-#include "framework/graphics/APIBitmap.h"
+#include "framework/graphics/BitmapFile.h"
 
-IBitmap::IBitmap(std::shared_ptr<const APIBitmap> data, const std::string& name, int nFrames, bool framesAreHorizontal)
-  : mData(std::move(data)), mName(name), mN(std::max(nFrames, 1)), mFramesAreHorizontal(framesAreHorizontal)
+IBitmap::IBitmap(std::shared_ptr<BitmapFile> file, const std::string& name, int nFrames, bool framesAreHorizontal)
+  : mFile(std::move(file)), mName(name), mN(std::max(nFrames, 1)), mFramesAreHorizontal(framesAreHorizontal)
 {
-  if (mData)
+  if (mFile)
   {
-    mScale = std::max(mData->GetScale(), 1);
-    mW = mData->PixelWidth() / mScale;
-    mH = mData->PixelHeight() / mScale;
+    mScale = std::max(mFile->GetScale(), 1);
+    mW = mFile->PixelWidth() / mScale;
+    mH = mFile->PixelHeight() / mScale;
   }
   else
   {
     mN = 1;
   }
 }
+
+const APIBitmap* IBitmap::GetAPIBitmap() const { return mFile ? mFile->Pixels() : nullptr; }

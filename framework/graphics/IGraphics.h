@@ -390,7 +390,7 @@ private:
   // is measured and then drawn at the same angle, and its parts are worked out once.
   struct TurnedAreas
   {
-    const APIBitmap* api = nullptr; // the graphics object's own, kept until it is destroyed
+    const APIBitmap* api = nullptr; // held by the graphics object until it is destroyed
     float centreX = 0.f;
     float centreY = 0.f;
     double angle = 0.0;

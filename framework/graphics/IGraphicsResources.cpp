@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "framework/graphics/APIBitmap.h"
+#include "framework/graphics/BitmapFile.h"
 #include "framework/graphics/DrawingContext.h"
 #include "framework/graphics/IGraphics.h"
 
@@ -44,19 +44,20 @@ IBitmap IGraphics::LoadBitmap(const char* name, int nStates, bool framesAreHoriz
 
 IBitmap IGraphics::LoadBitmapAtScale(const std::string& name, int nStates, bool framesAreHorizontal, int scale)
 {
-  auto load = [&](int s) -> std::shared_ptr<const APIBitmap> {
+  // Only the header is read here: the pixels are decoded when the bitmap is first drawn.
+  auto open = [&](int s) -> std::shared_ptr<BitmapFile> {
     const std::string key = name + "@" + std::to_string(s);
     const auto it = mCtx->bitmaps.find(key);
     if (it != mCtx->bitmaps.end()) return it->second;
-    std::shared_ptr<const APIBitmap> data = APIBitmap::LoadPNG(mResourcePath + "/" + ScaledFileName(name, s), s);
-    mCtx->bitmaps[key] = data;
-    return data;
+    std::shared_ptr<BitmapFile> file = BitmapFile::Open(mResourcePath + "/" + ScaledFileName(name, s), s);
+    mCtx->bitmaps[key] = file;
+    return file;
   };
   // The preferred variant first, the other one when it is missing.
   const int preferred = scale >= 2 ? 2 : 1;
-  std::shared_ptr<const APIBitmap> data = load(preferred);
-  if (!data) data = load(preferred == 2 ? 1 : 2);
-  return IBitmap(std::move(data), name, nStates, framesAreHorizontal);
+  std::shared_ptr<BitmapFile> file = open(preferred);
+  if (!file) file = open(preferred == 2 ? 1 : 2);
+  return IBitmap(std::move(file), name, nStates, framesAreHorizontal);
 }
 
 IBitmap IGraphics::GetScaledBitmap(const IBitmap& src)
