@@ -1,5 +1,8 @@
 #include "controls/PresetFileCommands.h"
 
+#include <cerrno>
+#include <system_error>
+
 #include "controls/IBPresetMenuNewQx.h"
 #include "core/Quarvel2.h"
 #include "framework/graphics/IGraphics.h"
@@ -34,11 +37,16 @@ void LoadChosenPresetFile(Quarvel2& plug, const IGraphics* ui)
   plug.GetXMLPreset().LoadPresetFileAndApply(plug, path.c_str(), &presetName, false, false, false, false, nullptr);
 }
 
-void SaveChosenPresetFile(Quarvel2& plug, const IGraphics* ui)
+void SaveChosenPresetFile(Quarvel2& plug, IGraphics* ui)
 {
   const std::string* chosen = ChosenPathOf(ui);
   if (!chosen) return;
   const std::string path = *chosen;
-  plug.GetXMLPreset().SavePresetFile(plug, path.c_str(), PresetNameFromPath(path.c_str()).c_str(), false, false,
-                                     nullptr);
+  if (plug.GetXMLPreset().SavePresetFile(plug, path.c_str(), PresetNameFromPath(path.c_str()).c_str(), false, false,
+                                         nullptr))
+    return;
+  // Otherwise the user would take the preset for saved.
+  const std::string reason = std::generic_category().message(errno);
+  ui->ShowMessageBox(("The preset could not be saved to \"" + path + "\": " + reason + ".").c_str(),
+                     kSavePresetFailedTitle, kMB_OK);
 }

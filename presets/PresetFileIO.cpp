@@ -115,19 +115,33 @@ bool ReadRegularFile(const char* path, size_t maxBytes, std::string& out)
 
 bool WriteFileReplacing(const char* path, const std::string& bytes)
 {
-  if (!path || !*path) return false;
+  if (!path || !*path)
+  {
+    errno = ENOENT; // as opening an empty path answers
+    return false;
+  }
   const std::string target = FinalTarget(path);
   std::string tempPath;
   const int fd = CreateTempFile(FolderOf(target), tempPath);
   if (fd < 0) return false;
 
+  // The error of the first step that fails, which the clean-up after it must not replace.
+  int error = 0;
+  const auto step = [&error](bool done) {
+    if (!done && error == 0) error = errno;
+    return done;
+  };
   struct stat old{};
   bool ok = true;
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-  ok = ok && WriteAll(fd, bytes.data(), bytes.size());
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(tempPath.c_str());
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ok = step(::fchmod(fd, old.st_mode & 07777) == 0);
+  ok = ok && step(WriteAll(fd, bytes.data(), bytes.size()));
+  ok = ok && step(::fsync(fd) == 0);
+  ok = step(::close(fd) == 0) && ok;
+  ok = ok && step(::rename(tempPath.c_str(), target.c_str()) == 0);
+  if (!ok)
+  {
+    ::unlink(tempPath.c_str());
+    errno = error;
+  }
   return ok;
 }

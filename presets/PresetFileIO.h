@@ -22,5 +22,5 @@ bool ReadRegularFile(const char* path, size_t maxBytes, std::string& out);
 // so that a failed write (including an error at closing) leaves an existing file as it
 // was and creates nothing. A path that is a symbolic link (or a chain of them) saves into
 // the link's final target, and the links stay. A new file gets the mode 0666 narrowed by
-// the umask; a replaced file keeps its mode.
+// the umask; a replaced file keeps its mode. After a failure errno tells the first step's error.
 bool WriteFileReplacing(const char* path, const std::string& bytes);

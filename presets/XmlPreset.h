@@ -23,6 +23,7 @@ struct IXMLPreset
   // Writes the preset file of the current values, replacing an existing file only once the
   // whole text is written. With filtered (and mFilterEnabled) only the parameters that
   // mFilterTable lists are written; with hasData a "Data" element holds the text given.
+  // False when the file could not be written, errno then telling why.
   bool SavePresetFile(const IPlugBase& plug, const char* path, const char* presetName, bool filtered, bool hasData,
                       const char* data) const;
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "PresetMenuTestSupport.h"
@@ -382,6 +384,46 @@ TEST_F(PresetMenuTest, ASavedNameWithoutTheExtensionIsSavedWithItAndListed)
   ASSERT_EQ(ShownMenu()->NItems(), 11);
   EXPECT_EQ(ItemTexts(*ShownMenu()->GetItem(10)->GetSubmenu()), std::vector<std::string>{"Mine"});
   Choose({-1});
+}
+
+// A save that fails (the chosen folder cannot hold the file) shows a message box that names
+// the file and the system's reason, and creates nothing; a save that works shows none.
+TEST_F(PresetMenuTest, AFailedSaveShowsTheFileAndTheReason)
+{
+  Open();
+  std::filesystem::create_directories(ProductFolder());
+  std::ofstream(ProductFolder() + "/notes.txt") << "text";
+  struct Case
+  {
+    std::string path;
+    int error; // 0: saved
+  };
+  const Case cases[] = {
+    {ProductFolder() + "/Saved.qvs", 0},
+    {ProductFolder() + "/notes.txt/Under a file.qvs", ENOTDIR},
+    {ProductFolder() + "/missing/Nowhere.qvs", ENOENT},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.path);
+    const size_t shown = G().GetMessageBoxes().size();
+    G().QueueFileDialogAnswer(c.path);
+    Click(kNameRect);
+    Choose({5});
+    EXPECT_EQ(std::filesystem::exists(c.path), c.error == 0);
+    if (c.error == 0)
+    {
+      EXPECT_EQ(G().GetMessageBoxes().size(), shown);
+      continue;
+    }
+    ASSERT_EQ(G().GetMessageBoxes().size(), shown + 1);
+    const auto& box = G().GetMessageBoxes().back();
+    EXPECT_EQ(box.text, "The preset could not be saved to \"" + c.path + "\": " + std::strerror(c.error) + ".");
+    EXPECT_EQ(box.caption, "Save preset");
+    EXPECT_EQ(box.type, kMB_OK);
+    ASSERT_TRUE(G().IsMessageBoxOpen());
+    G().OnKeyDown(0, 0, IKeyPress("", kVK_RETURN));
+  }
 }
 
 TEST_F(PresetMenuTest, ADialogThatFinishesLaterSendsTheCommandOnlyThen)
