@@ -116,8 +116,10 @@ TEST(BundleInfo, SnapshotsLieUnderTheEffectsClassIdAtBothScales)
   {
     const Case& c = cases[i];
     SCOPED_TRACE(c.file);
-    EXPECT_EQ(listed[i]["Path"], "Snapshots/" + c.file);
+    const std::string path = listed[i]["Path"];
+    EXPECT_EQ(path, "Contents/Resources/Snapshots/" + c.file);
     EXPECT_EQ(listed[i]["Scale Factor"], c.scale);
-    EXPECT_EQ(PngSize(kResources + "/Snapshots/" + c.file), std::make_pair(c.width, c.height));
+    // A listed path is read from the bundle's root folder.
+    EXPECT_EQ(PngSize(std::string(QV_BUNDLE_PATH) + "/" + path), std::make_pair(c.width, c.height));
   }
 }

@@ -161,9 +161,9 @@ int main(int argc, char** argv)
       moduleVersion = ci.version;
       if (argc == 5)
       {
-        const std::string base = "Snapshots/" + cid + "_snapshot";
-        if (!CopySnapshot(argv[3], resources / (base + ".png")) ||
-            !CopySnapshot(argv[4], resources / (base + "_2.0x.png")))
+        // Hosts and the SDK's own checker read a snapshot's path from the bundle's root folder.
+        const std::string base = "Contents/Resources/Snapshots/" + cid + "_snapshot";
+        if (!CopySnapshot(argv[3], bundle / (base + ".png")) || !CopySnapshot(argv[4], bundle / (base + "_2.0x.png")))
           return 1;
         entry["Snapshots"] = ordered_json::array({{{"Scale Factor", 1.0}, {"Path", base + ".png"}},
                                                   {{"Scale Factor", 2.0}, {"Path", base + "_2.0x.png"}}});
