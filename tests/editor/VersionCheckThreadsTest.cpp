@@ -3,7 +3,6 @@
 // the outcome arrives at a later tick, and nothing of the request outlives the instance.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -15,19 +14,11 @@
 #include "framework/vst3/IPlugVST3.h"
 #include "info/LoopbackHttpServer.h"
 #include "info/VersionCheckWorker.h"
+#include "support/Watchdog.h"
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-// The longest a host call may take while the service holds the request. ThreadSanitizer slows
-// every call many times over (a thread's start most); there the bound still catches a call
-// that waits for the service, which holds it for seconds.
-#if defined(__SANITIZE_THREAD__)
-constexpr auto kLongestHostCall = std::chrono::milliseconds(500);
-#else
-constexpr auto kLongestHostCall = std::chrono::milliseconds(50);
-#endif
 
 // Where the checks go instead of the maker's service; set before any check starts.
 std::string gServiceBase;
@@ -117,28 +108,22 @@ TEST(VersionCheckThreads, HostCallsNeverWaitForTheServiceAndItsAnswerComesAtALat
     ASSERT_NE(server.Port(), 0);
     gServiceBase = server.Address();
     HostedPlug host;
+    // A host call that waits for the service comes back only when this lets the service answer.
+    Watchdog watchdog(std::chrono::seconds(10), [&] { server.Release(); });
 
-    // The host's main thread for 2 s while the service holds the request.
-    Clock::duration longest{};
-    const auto end = Clock::now() + std::chrono::seconds(2);
-    for (int i = 0; Clock::now() < end; ++i)
+    // The host's main thread until the service holds the request, and many calls more.
+    for (int i = 0, held = 0; held < 300 && !watchdog.Fired(); ++i)
     {
-      for (int call = 0; call < 3; ++call)
-      {
-        const auto start = Clock::now();
-        if (call == 0)
-          host.Adapter().getParamNormalized(kPreGainLeft);
-        else if (call == 1)
-          host.Adapter().setParamNormalized(kPreGainLeft, (i % 10) / 10.0);
-        else
-          host.Plug().OnIdleTick_ui();
-        longest = std::max(longest, Clock::now() - start);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (server.Asked()) ++held;
+      host.Adapter().getParamNormalized(kPreGainLeft);
+      host.Adapter().setParamNormalized(kPreGainLeft, (i % 10) / 10.0);
+      host.Plug().OnIdleTick_ui();
     }
+    EXPECT_FALSE(watchdog.Fired()) << "a host call waited for the service";
+    watchdog.Disarm();
+    EXPECT_EQ(server.BytesSent(), 0u) << "the service still holds the request";
     EXPECT_TRUE(server.Asked());
     EXPECT_TRUE(VersionCheckPending(host.Plug()));
-    EXPECT_LT(longest, kLongestHostCall);
     EXPECT_EQ(host.Icon(), 0.0);
 
     server.Release();
@@ -164,9 +149,11 @@ TEST(VersionCheckThreads, NothingOfAHangingRequestOutlivesTheInstance)
     ASSERT_TRUE(server.Asked());
   }
   EXPECT_EQ(VersionCheckThreadCount(), 1u);
-  const auto start = Clock::now();
+  // A transfer left running ends only when this lets the service answer.
+  Watchdog watchdog(std::chrono::seconds(10), [&] { server.Release(); });
   JoinVersionCheckThreads();
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2)) << "the cancelled transfer ended";
+  EXPECT_FALSE(watchdog.Fired()) << "the transfer was not cancelled";
+  EXPECT_EQ(server.BytesSent(), 0u);
   EXPECT_EQ(VersionCheckThreadCount(), 0u);
 }
 } // namespace

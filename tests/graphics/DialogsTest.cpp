@@ -19,6 +19,7 @@
 #include "framework/platform/FileUri.h"
 #include "framework/platform/IGraphicsX11.h"
 #include "framework/plug/ChildPrograms.h"
+#include "support/Watchdog.h"
 
 namespace
 {
@@ -39,8 +40,8 @@ struct DialogFixture
 };
 
 // A folder on PATH holding fake programs that write their arguments and process id to files,
-// wait as long as QV_FAKE_SLEEP says, and answer with a line of text and an exit status taken
-// from the environment.
+// hold their answer while QV_FAKE_HOLD names a file that does not exist, and answer with a
+// line of text and an exit status taken from the environment.
 struct FakePrograms
 {
   explicit FakePrograms(std::initializer_list<const char*> names)
@@ -53,7 +54,7 @@ struct FakePrograms
                              "mv \"$QV_FAKE_LOG.tmp\" \"$QV_FAKE_LOG\"\n"
                              "echo $$ > \"$QV_FAKE_LOG.pid.tmp\"\n"
                              "mv \"$QV_FAKE_LOG.pid.tmp\" \"$QV_FAKE_LOG.pid\"\n"
-                             "sleep ${QV_FAKE_SLEEP:-0}\n"
+                             "while [ -n \"$QV_FAKE_HOLD\" ] && [ ! -e \"$QV_FAKE_HOLD\" ]; do sleep 0.01; done\n"
                              "printf '%s\\n' \"$QV_FAKE_ANSWER\"\n"
                              "exit ${QV_FAKE_STATUS:-0}\n";
       chmod(path.c_str(), 0755);
@@ -67,7 +68,7 @@ struct FakePrograms
     setenv("PATH", oldPath.c_str(), 1);
     unsetenv("QV_FAKE_ANSWER");
     unsetenv("QV_FAKE_STATUS");
-    unsetenv("QV_FAKE_SLEEP");
+    unsetenv("QV_FAKE_HOLD");
   }
   // The arguments the last fake program got, one per entry; waits for a program started
   // without waiting to write them.
@@ -258,40 +259,40 @@ TEST(ExternalPrograms, FileDialogsGetTheFolderAsOneArgumentNeverThroughAShell)
   }
 }
 
-// A dialog the user keeps open holds nothing: the caller returns at once, the editor's timer
-// goes on, and the answer arrives through the completion; a second request meanwhile is
-// answered as cancelled.
+// A dialog the user keeps open holds nothing: the caller returns and the editor's timer goes
+// on while the program still holds its answer, and the answer arrives through the completion
+// once given; a second request meanwhile is answered as cancelled.
 TEST(ExternalPrograms, AnOpenDialogDoesNotHoldTheEditor)
 {
   FakePrograms fake({"zenity"});
+  const std::string hold = fake.logDir.Path() + "/answer now";
   setenv("QV_FAKE_ANSWER", "/chosen/Late.qvs", 1);
-  setenv("QV_FAKE_SLEEP", "1", 1);
+  setenv("QV_FAKE_HOLD", hold.c_str(), 1);
+  // A call that waits for the dialog comes back only when this lets the program answer.
+  Watchdog watchdog(std::chrono::seconds(10), [&] { std::ofstream{hold}; });
   TestDelegate dlg;
   IGraphicsX11 g(dlg, 100, 100);
   std::string file;
   std::string folder = "/start";
   Log answers;
-  const auto start = std::chrono::steady_clock::now();
   g.PromptForFile(file, folder, EFileAction::Open, "qvs", [&](const std::string& chosen, const std::string&) {
     answers.push_back(chosen);
   });
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
   g.PromptForFile(file, folder, EFileAction::Save, "qvs", [&](const std::string& chosen, const std::string&) {
     answers.push_back("second " + chosen);
   });
   EXPECT_EQ(answers, Log{"second "});
   answers.clear();
-  int ticks = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (answers.empty() && std::chrono::steady_clock::now() < deadline)
-  {
-    g.OnRedrawTimer();
-    ++ticks;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_GT(ticks, 20) << "the timer ran while the dialog was open";
+  const pid_t pid = fake.Pid();
+  for (int tick = 0; tick < 50; ++tick) g.OnRedrawTimer();
+  EXPECT_FALSE(watchdog.Fired()) << "the editor waited for the dialog";
+  EXPECT_TRUE(answers.empty());
+  EXPECT_FALSE(Gone(pid));
+
+  std::ofstream{hold};
+  TimerUntil(g, answers);
   EXPECT_EQ(answers, Log{"/chosen/Late.qvs"});
-  EXPECT_TRUE(Gone(fake.Pid()));
+  EXPECT_TRUE(Gone(pid));
 }
 
 // The editor closes while its dialog is open: the dialog ends, is collected, and its answer
@@ -300,7 +301,7 @@ TEST(ExternalPrograms, ClosingTheEditorEndsItsDialog)
 {
   FakePrograms fake({"zenity"});
   setenv("QV_FAKE_ANSWER", "/chosen/Never.qvs", 1);
-  setenv("QV_FAKE_SLEEP", "30", 1);
+  setenv("QV_FAKE_HOLD", (fake.logDir.Path() + "/never").c_str(), 1);
   TestDelegate dlg;
   Log answers;
   pid_t pid = 0;

@@ -180,9 +180,10 @@ TEST_P(FetchAndCompareThreads, AnswersTheServer)
   LoopbackHttpServer server(c.mode, c.body);
   ASSERT_NE(server.Port(), 0);
 
+  // Only the silent server waits for the transfer limit, short for it; every other answer
+  // comes long before the product's limits, however busy the machine.
   UpdateCheckLimits limits;
-  limits.connectTimeoutMs = 2000;
-  limits.transferTimeoutMs = 500; // only the silent server waits for it
+  if (c.mode == LoopbackHttpServer::Mode::kSilent) limits.transferTimeoutMs = 500;
   IMPlugPaths holder;
   std::snprintf(holder.mUpdateReply, sizeof(holder.mUpdateReply), "left from before");
   holder.mUpdateStatus = 99;
