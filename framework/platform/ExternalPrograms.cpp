@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 extern char** environ;
 
@@ -53,6 +55,7 @@ bool CapturedProgram::Start(const std::vector<std::string>& argv)
 {
   Stop();
   mOutput.clear();
+  mLineEnded = false;
   mStatus = -1;
   if (argv.empty()) return false;
   int fds[2];
@@ -78,16 +81,22 @@ bool CapturedProgram::Start(const std::vector<std::string>& argv)
 
 void CapturedProgram::ReadAvailable()
 {
+  // A program that floods its output is drained by at most this much a poll, so that a poll
+  // never stalls the editor's timer: a pipe holds 64 KiB unless its writer enlarges it.
+  constexpr size_t kMaxReadPerPoll = size_t{64} << 10;
   char buffer[4096];
-  while (mFd >= 0)
+  for (size_t taken = 0; mFd >= 0 && taken < kMaxReadPerPoll;)
   {
     const ssize_t n = read(mFd, buffer, sizeof buffer);
-    if (n > 0)
-      mOutput.append(buffer, static_cast<size_t>(n));
-    else if (n < 0 && errno == EINTR)
-      continue;
-    else
-      break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    const size_t size = static_cast<size_t>(n);
+    taken += size;
+    if (mLineEnded) continue;
+    const char* newline = static_cast<const char*>(std::memchr(buffer, '\n', size));
+    const size_t lineBytes = newline ? static_cast<size_t>(newline - buffer) : size;
+    mOutput.append(buffer, std::min(lineBytes, kMaxOutputLine - mOutput.size()));
+    mLineEnded = newline || mOutput.size() == kMaxOutputLine;
   }
 }
 

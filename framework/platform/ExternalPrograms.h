@@ -20,6 +20,9 @@ int SpawnProgram(const std::vector<std::string>& argv);
 class CapturedProgram
 {
 public:
+  // Far longer than any path a dialog answers with.
+  static constexpr size_t kMaxOutputLine = size_t{64} << 10;
+
   CapturedProgram() = default;
   ~CapturedProgram() { Stop(); }
   CapturedProgram(const CapturedProgram&) = delete;
@@ -29,7 +32,8 @@ public:
   bool Start(const std::vector<std::string>& argv);
   // Takes the output written so far and tells, without waiting, whether the program has ended.
   bool Poll();
-  // What the program wrote to its standard output.
+  // The first line the program wrote to its standard output, without its newline and cut at
+  // kMaxOutputLine bytes; the rest of the output is read and dropped.
   const std::string& Output() const { return mOutput; }
   // Its exit status once Poll() has seen it end; -1 when it did not exit normally.
   int ExitStatus() const { return mStatus; }
@@ -43,6 +47,7 @@ private:
   int mPid = -1;
   int mFd = -1;
   std::string mOutput;
+  bool mLineEnded = false;
   int mStatus = -1;
 };
 

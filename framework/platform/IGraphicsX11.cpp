@@ -477,8 +477,7 @@ void IGraphicsX11::PollFileDialog()
   if (!mDialog || !mDialog->program.Poll()) return;
   const std::unique_ptr<FileDialog> dialog = std::move(mDialog);
   // Status 0 with a path is a choice; anything else is a cancel.
-  const std::string& output = dialog->program.Output();
-  const std::string chosen = dialog->program.ExitStatus() == 0 ? output.substr(0, output.find('\n')) : std::string();
+  const std::string chosen = dialog->program.ExitStatus() == 0 ? dialog->program.Output() : std::string();
   const std::string path = chosen.empty() ? chosen : ChosenFilePath(chosen, dialog->action, dialog->ext);
   const size_t slash = path.find_last_of('/');
   const std::string folder = path.empty() || slash == std::string::npos ? dialog->folder : path.substr(0, slash);

@@ -41,7 +41,8 @@ struct DialogFixture
 
 // A folder on PATH holding fake programs that write their arguments and process id to files,
 // hold their answer while QV_FAKE_HOLD names a file that does not exist, and answer with a
-// line of text and an exit status taken from the environment.
+// line of text and an exit status taken from the environment; with QV_FAKE_FLOOD they write
+// that many bytes of "y" lines after the answer, or without end ("endless").
 struct FakePrograms
 {
   explicit FakePrograms(std::initializer_list<const char*> names)
@@ -56,6 +57,11 @@ struct FakePrograms
                              "mv \"$QV_FAKE_LOG.pid.tmp\" \"$QV_FAKE_LOG.pid\"\n"
                              "while [ -n \"$QV_FAKE_HOLD\" ] && [ ! -e \"$QV_FAKE_HOLD\" ]; do sleep 0.01; done\n"
                              "printf '%s\\n' \"$QV_FAKE_ANSWER\"\n"
+                             "case \"$QV_FAKE_FLOOD\" in\n"
+                             "  '') ;;\n"
+                             "  endless) exec yes ;;\n"
+                             "  *) yes | head -c \"$QV_FAKE_FLOOD\" ;;\n"
+                             "esac\n"
                              "exit ${QV_FAKE_STATUS:-0}\n";
       chmod(path.c_str(), 0755);
     }
@@ -69,6 +75,7 @@ struct FakePrograms
     unsetenv("QV_FAKE_ANSWER");
     unsetenv("QV_FAKE_STATUS");
     unsetenv("QV_FAKE_HOLD");
+    unsetenv("QV_FAKE_FLOOD");
   }
   // The arguments the last fake program got, one per entry; waits for a program started
   // without waiting to write them.
@@ -106,6 +113,19 @@ void TimerUntil(IGraphicsX11& g, const Log& answers)
     g.OnRedrawTimer();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+// The bytes this process has had from read calls so far (the kernel's accounting, which adds
+// those of a child process when it is collected).
+long BytesReadByThisProcess()
+{
+  std::ifstream in("/proc/self/io");
+  std::string key;
+  long value = -1;
+  while (in >> key >> value)
+    if (key == "rchar:") return value;
+  ADD_FAILURE() << "no read accounting in /proc/self/io";
+  return 0;
 }
 
 // Whether the process is gone entirely: neither running nor left uncollected.
@@ -293,6 +313,63 @@ TEST(ExternalPrograms, AnOpenDialogDoesNotHoldTheEditor)
   TimerUntil(g, answers);
   EXPECT_EQ(answers, Log{"/chosen/Late.qvs"});
   EXPECT_TRUE(Gone(pid));
+}
+
+// A dialog program that floods its output after the answer: a tick of the editor reads at
+// most 64 KiB of it and keeps only the first line, and the answer still arrives.
+TEST(ExternalPrograms, AFloodingDialogIsReadABoundedAmountATickAndOnlyItsAnswerKept)
+{
+  // What a tick may read: the 64 KiB of the output and the accounting read itself.
+  constexpr long kMostReadATick = (64 << 10) + 4096;
+  FakePrograms fake({"zenity"});
+  setenv("QV_FAKE_ANSWER", "/chosen/Flood.qvs", 1);
+  {
+    setenv("QV_FAKE_FLOOD", "endless", 1);
+    CapturedProgram program;
+    ASSERT_TRUE(program.Start({"zenity"}));
+    // Ticks until 4 MiB of the flood have been read (a bound catches a hang).
+    const long start = BytesReadByThisProcess();
+    const long accounting = BytesReadByThisProcess() - start;
+    long total = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (total < (4 << 20) && std::chrono::steady_clock::now() < deadline)
+    {
+      const long before = BytesReadByThisProcess();
+      ASSERT_FALSE(program.Poll());
+      const long read = BytesReadByThisProcess() - before;
+      ASSERT_LE(read, kMostReadATick);
+      total += read - accounting;
+      if (!program.Output().empty())
+      {
+        ASSERT_EQ(program.Output(), "/chosen/Flood.qvs");
+      }
+    }
+    EXPECT_GE(total, 4 << 20);
+    EXPECT_EQ(program.Output(), "/chosen/Flood.qvs");
+  }
+
+  // A flood that ends: the dialog answers with the first line.
+  setenv("QV_FAKE_FLOOD", "4000000", 1);
+  TestDelegate dlg;
+  IGraphicsX11 g(dlg, 100, 100);
+  std::string file;
+  std::string folder = "/start";
+  Log answers;
+  g.PromptForFile(file, folder, EFileAction::Open, "qvs", [&](const std::string& chosen, const std::string& end) {
+    answers.push_back(chosen + "|" + end);
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (answers.empty() && std::chrono::steady_clock::now() < deadline)
+  {
+    const long before = BytesReadByThisProcess();
+    g.OnRedrawTimer();
+    // The tick that collects the ended program also gets the reads of its processes counted.
+    if (answers.empty())
+    {
+      ASSERT_LE(BytesReadByThisProcess() - before, kMostReadATick);
+    }
+  }
+  EXPECT_EQ(answers, Log{"/chosen/Flood.qvs|/chosen"});
 }
 
 // The editor closes while its dialog is open: the dialog ends, is collected, and its answer
