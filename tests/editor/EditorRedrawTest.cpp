@@ -170,7 +170,10 @@ TEST(EditorRedraw, ANeedleStepDirtiesNoMoreThanItsSweptBounds)
       }
       EXPECT_LE(area, swept.Area());
       // Aslant, the needle's line crosses its box: most of the box is left alone.
-      if (from < 0.1 || from > 0.9) EXPECT_LE(area, 0.5f * swept.Area());
+      if (from < 0.1 || from > 0.9)
+      {
+        EXPECT_LE(area, 0.5f * swept.Area());
+      }
     }
   }
 }

@@ -47,7 +47,12 @@ TEST(MergeDirtyAreas, CoversEveryAreaWithAtMostTheAllowedNumberOfRectangles)
     MergeDirtyAreas(areas, c.max);
     EXPECT_EQ(areas.size(), c.expectedCount);
     for (const IRECT& r : c.in)
-      if (r.Area() > 0.f) EXPECT_TRUE(Covered(r, areas));
+    {
+      if (r.Area() > 0.f)
+      {
+        EXPECT_TRUE(Covered(r, areas));
+      }
+    }
   }
 }
 
@@ -80,7 +85,12 @@ TEST(JoinNeighbourAreas, JoinsNeighboursWhileThatAddsLittleEmptySpace)
     JoinNeighbourAreas(areas, c.slack);
     EXPECT_EQ(areas, c.expected);
     for (const IRECT& r : c.in)
-      if (r.Area() > 0.f) EXPECT_TRUE(Covered(r, areas));
+    {
+      if (r.Area() > 0.f)
+      {
+        EXPECT_TRUE(Covered(r, areas));
+      }
+    }
   }
 }
 

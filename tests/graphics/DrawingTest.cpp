@@ -192,7 +192,10 @@ TEST(FillRect, ComposesByTheBlend)
     const int under = 100;
     const int overBlack = c.blend == &add ? 100 : c.expectedRed;
     EXPECT_NEAR(Red(g.GetPixel(30, 30)), overBlack, 2);
-    if (c.blend == &add) EXPECT_NEAR(Red(g.GetPixel(5, 5)), under + 100, 2);
+    if (c.blend == &add)
+    {
+      EXPECT_NEAR(Red(g.GetPixel(5, 5)), under + 100, 2);
+    }
   }
 }
 
@@ -232,12 +235,18 @@ TEST(DrawText, PlacesTheTextByBothAlignments)
       EXPECT_LE(ink.W(), measured.W() + 1.f);
       EXPECT_GE(ink.L, measured.L - 1.f);
       EXPECT_LE(ink.R, measured.R + 1.f);
-      if (align == EAlign::Near) EXPECT_NEAR(ink.L, box.L, 3.f);
-      if (align == EAlign::Center) EXPECT_NEAR(ink.MW(), box.MW(), 2.f);
-      if (align == EAlign::Far) EXPECT_NEAR(ink.R, box.R, 3.f);
-      if (valign == EVAlign::Top) EXPECT_NEAR(ink.T, box.T, 6.f);
-      if (valign == EVAlign::Middle) EXPECT_NEAR(ink.MH(), box.MH(), 4.f);
-      if (valign == EVAlign::Bottom) EXPECT_NEAR(ink.B, box.B, 7.f);
+      switch (align)
+      {
+        case EAlign::Near: EXPECT_NEAR(ink.L, box.L, 3.f); break;
+        case EAlign::Center: EXPECT_NEAR(ink.MW(), box.MW(), 2.f); break;
+        case EAlign::Far: EXPECT_NEAR(ink.R, box.R, 3.f); break;
+      }
+      switch (valign)
+      {
+        case EVAlign::Top: EXPECT_NEAR(ink.T, box.T, 6.f); break;
+        case EVAlign::Middle: EXPECT_NEAR(ink.MH(), box.MH(), 4.f); break;
+        case EVAlign::Bottom: EXPECT_NEAR(ink.B, box.B, 7.f); break;
+      }
     }
   }
 }
