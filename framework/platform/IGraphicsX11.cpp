@@ -5,7 +5,6 @@
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 
@@ -14,7 +13,9 @@
 #include "framework/platform/ExternalPrograms.h"
 #include "framework/platform/X11Dnd.h"
 #include "framework/platform/X11ErrorTrap.h"
+#include "framework/platform/X11FocusReturn.h"
 #include "framework/platform/X11Presenter.h"
+#include "framework/plug/CharacterKey.h"
 #include "framework/plug/ChildPrograms.h"
 
 struct IGraphicsX11::X11State
@@ -35,6 +36,7 @@ struct IGraphicsX11::X11State
   float lastY = 0.f;
   IRECT exposed;
   XdndTarget dnd;
+  X11FocusReturn focus;
   // The connection to the X server broke: nothing more is asked of it.
   bool lost = false;
 };
@@ -85,25 +87,21 @@ IKeyPress TranslateKey(XKeyEvent& event)
     key.VK = k.vk;
     return key;
   }
-  // Latin-1 key symbols are their code points; others carry the code point in the low bits.
+  // Latin-1 key symbols are their code points, the keypad's characters (Num Lock on) lie
+  // 0xFF80 above theirs, and others carry the code point in the low bits.
   char32_t cp = 0;
   if (sym >= 0x20 && sym <= 0xFF)
     cp = static_cast<char32_t>(sym);
+  else if ((sym >= XK_KP_Multiply && sym <= XK_KP_9) || sym == XK_KP_Equal)
+    cp = static_cast<char32_t>(sym - 0xFF80);
   else if ((sym & 0xFF000000) == 0x01000000)
     cp = static_cast<char32_t>(sym & 0x00FFFFFF);
   if (cp == 0) return key;
   std::string utf8;
   AppendUtf8(utf8, cp);
   for (size_t i = 0; i < utf8.size() && i < 4; ++i) key.utf8[i] = utf8[i];
-  key.VK = cp == U' ' ? kVK_SPACE : (cp < 0x80 ? std::toupper(static_cast<int>(cp)) : kVK_NONE);
+  key.VK = VirtualKeyOfCharacter(cp);
   return key;
-}
-
-bool WindowIsViewable(Display* display, Window window)
-{
-  X11ErrorTrap trap(display);
-  XWindowAttributes attrs{};
-  return XGetWindowAttributes(display, window, &attrs) != 0 && attrs.map_state == IsViewable;
 }
 } // namespace
 
@@ -244,10 +242,10 @@ void IGraphicsX11::PlatformTextEntryFocus(bool focus)
 {
   if (!mX->display) return;
   // The keyboard belongs to the host except while the user types into the editor.
-  const Window target = focus ? mX->window : mX->parent;
-  if (!WindowIsViewable(mX->display, target)) return;
-  X11ErrorTrap trap(mX->display);
-  XSetInputFocus(mX->display, target, RevertToParent, CurrentTime);
+  if (focus)
+    mX->focus.Take(mX->display, mX->window);
+  else
+    mX->focus.GiveBack(mX->display, mX->window, mX->parent);
 }
 
 void IGraphicsX11::HideMouseCursor(bool hide, bool lock)

@@ -168,8 +168,8 @@ struct IMouseMod
   }
 };
 
-// Virtual key codes of IKeyPress (the keys the editor acts on; printable keys carry their
-// text in utf8 and use their upper-case ASCII code).
+// Virtual key codes of IKeyPress (the keys the editor acts on). Keys that type carry their
+// text in utf8, and a virtual key only as VirtualKeyOfCharacter gives one.
 enum EVirtualKey
 {
   kVK_NONE = 0x00,

@@ -1,5 +1,6 @@
 #include "framework/vst3/KeyFilter.h"
 
+#include "framework/plug/CharacterKey.h"
 #include "framework/plug/HostLookup.h"
 
 namespace qv::vst3
@@ -89,10 +90,7 @@ EditorKeyPress TranslateVst3Key(char16_t character, int16_t keyCode, int16_t mod
   else if (key.vk == 0)
   {
     key.utf8 = CharacterToUTF8(character);
-    if (character >= 'a' && character <= 'z')
-      key.vk = character - 'a' + 'A';
-    else if ((character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9'))
-      key.vk = character;
+    key.vk = VirtualKeyOfCharacter(character);
   }
   return key;
 }

@@ -27,6 +27,7 @@
 #include "framework/vst3/KeyFilter.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+#include "tests/graphics/x11/X11Suite.h"
 
 // Xlib's macros (None, Bool, ...) clash with other headers: it comes last.
 #include <X11/Xatom.h>
@@ -188,17 +189,11 @@ private:
   Log* mLog;
 };
 
-class PlugViewTest : public testing::Test
+// One connection for the whole suite: each round trip on it lets Xvfb finish tearing down a
+// connection just closed.
+class PlugViewTest : public X11Suite
 {
 protected:
-  // One connection for the whole suite: Xvfb may refuse a connection made while it still
-  // tears down one just closed, and each round trip on this one lets it finish that first.
-  static void SetUpTestSuite() { sDisplay = XOpenDisplay(nullptr); }
-  static void TearDownTestSuite()
-  {
-    if (sDisplay) XCloseDisplay(sDisplay);
-    sDisplay = nullptr;
-  }
 
   void SetUp() override
   {
@@ -299,7 +294,6 @@ protected:
     Run(2);
   }
 
-  static inline Display* sDisplay = nullptr;
   Display* mDisplay = nullptr;
   Window mParent = 0;
   TestResources mRes;
@@ -659,21 +653,11 @@ TEST_F(PlugViewTest, TheProductEditorFollowsTheAudioInARealWindow)
   adapter->release();
 }
 
-namespace
-{
-int sHostErrors = 0;
-int CountHostError(Display*, XErrorEvent*)
-{
-  ++sHostErrors;
-  return 0;
-}
-} // namespace
-
 // Hosts that get the window's lifetime wrong: the process survives, the host's own error
 // handler stays in place and sees none of the editor's errors, and the editor opens again.
 TEST_F(PlugViewTest, AVanishedOrUnknownParentWindowFailsQuietly)
 {
-  sHostErrors = 0;
+  gHostErrors = 0;
   const XErrorHandler hostDefault = XSetErrorHandler(&CountHostError);
 
   IPlugView* view = Attach();
@@ -694,7 +678,7 @@ TEST_F(PlugViewTest, AVanishedOrUnknownParentWindowFailsQuietly)
   EXPECT_EQ(view->removed(), kResultFalse);
   view->release();
 
-  EXPECT_EQ(sHostErrors, 0);
+  EXPECT_EQ(gHostErrors, 0);
   EXPECT_EQ(XSetErrorHandler(hostDefault), &CountHostError);
 
   const int screen = DefaultScreen(mDisplay);

@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "framework/platform/X11ErrorTrap.h"
 #include "framework/platform/X11Presenter.h"
+#include "tests/graphics/x11/X11Suite.h"
 
 // Xlib's macros (None, Bool, ...) clash with other headers: it comes last.
 #include <X11/Xlib.h>
@@ -27,31 +25,9 @@ constexpr uint32_t kUnpainted = 0x000000u;
 
 uint32_t BufferPixel(int x, int y) { return 0x010101u + static_cast<uint32_t>((x * 7 + y * 131) % 0xFFF0) * 0x101u; }
 
-int sHostErrors = 0;
-int CountHostError(Display*, XErrorEvent*)
-{
-  ++sHostErrors;
-  return 0;
-}
-
-class X11PresenterTest : public testing::Test
+class X11PresenterTest : public X11Suite
 {
 protected:
-  // One connection for the suite. Xvfb may refuse a connection while it still tears down one
-  // another suite has just closed: a refusal is tried again for a while.
-  static void SetUpTestSuite()
-  {
-    for (int attempt = 0; attempt < 40 && !sDisplay; ++attempt)
-    {
-      sDisplay = XOpenDisplay(nullptr);
-      if (!sDisplay && std::getenv("DISPLAY")) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  static void TearDownTestSuite()
-  {
-    if (sDisplay) XCloseDisplay(sDisplay);
-    sDisplay = nullptr;
-  }
 
   void SetUp() override
   {
@@ -106,7 +82,6 @@ protected:
     return out;
   }
 
-  static inline Display* sDisplay = nullptr;
   Display* mDisplay = nullptr;
   Visual* mVisual = nullptr;
   int mDepth = 0;
@@ -170,7 +145,7 @@ TEST_F(X11PresenterTest, PutsEveryAreaAsTheBackBufferHoldsIt)
 // and a trap's own failures still count.
 TEST_F(X11PresenterTest, ErrorsOfAPresentArriveLaterWithoutReachingTheHost)
 {
-  sHostErrors = 0;
+  gHostErrors = 0;
   const XErrorHandler hostHandler = XSetErrorHandler(&CountHostError);
   XDestroyWindow(mDisplay, mWindow);
   XSync(mDisplay, False);
@@ -191,6 +166,6 @@ TEST_F(X11PresenterTest, ErrorsOfAPresentArriveLaterWithoutReachingTheHost)
     X11ErrorTrap trap(mDisplay);
     mPresenter.Destroy();
   }
-  EXPECT_EQ(sHostErrors, 0);
+  EXPECT_EQ(gHostErrors, 0);
   EXPECT_EQ(XSetErrorHandler(hostHandler), &CountHostError);
 }

@@ -1,0 +1,93 @@
+#include "framework/platform/X11FocusReturn.h"
+
+#include <X11/Xatom.h>
+
+#include "framework/platform/X11ErrorTrap.h"
+
+namespace
+{
+bool WindowIsViewable(Display* display, Window window)
+{
+  X11ErrorTrap trap(display);
+  XWindowAttributes attrs{};
+  return XGetWindowAttributes(display, window, &attrs) != 0 && attrs.map_state == IsViewable;
+}
+
+// 0 when the focus cannot be read.
+Window CurrentFocus(Display* display, int* revert)
+{
+  X11ErrorTrap trap(display);
+  Window focus = None;
+  int mode = RevertToParent;
+  XGetInputFocus(display, &focus, &mode);
+  if (trap.Failed()) return None;
+  if (revert) *revert = mode;
+  return focus;
+}
+
+bool SetFocus(Display* display, Window window, int revert)
+{
+  X11ErrorTrap trap(display);
+  XSetInputFocus(display, window, revert, CurrentTime);
+  return !trap.Failed();
+}
+
+// A window manager marks the top-level windows of its clients with WM_STATE; without one, the
+// host's top-level window is the ancestor just below the root. 0 when the tree cannot be read.
+Window TopLevelOf(Display* display, Window window)
+{
+  X11ErrorTrap trap(display);
+  const Atom wmState = XInternAtom(display, "WM_STATE", True);
+  for (Window w = window; w != None;)
+  {
+    if (wmState != None)
+    {
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      XGetWindowProperty(display, w, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data);
+      if (data) XFree(data);
+      if (type != None) return trap.Failed() ? None : w;
+    }
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    const Status read = XQueryTree(display, w, &root, &parent, &children, &n);
+    if (children) XFree(children);
+    if (!read) return None;
+    if (parent == root) return trap.Failed() ? None : w;
+    w = parent;
+  }
+  return None;
+}
+} // namespace
+
+void X11FocusReturn::Take(Display* display, Window window)
+{
+  if (!WindowIsViewable(display, window)) return;
+  int revert = RevertToParent;
+  const Window focus = CurrentFocus(display, &revert);
+  // Focus still on the window (it could not be given back last time) keeps what was noted.
+  if (focus != window)
+  {
+    mFocus = focus;
+    mRevert = revert;
+  }
+  mHeld = true;
+  SetFocus(display, window, RevertToParent);
+}
+
+void X11FocusReturn::GiveBack(Display* display, Window window, Window hostParent)
+{
+  if (!mHeld) return;
+  mHeld = false;
+  if (CurrentFocus(display, nullptr) != window) return;
+  // PointerRoot (the focus follows the pointer) always exists; None is no place to go back to.
+  if (mFocus == PointerRoot || (mFocus != None && WindowIsViewable(display, mFocus)))
+  {
+    if (SetFocus(display, mFocus, mRevert)) return;
+  }
+  const Window top = TopLevelOf(display, hostParent);
+  if (top != None && WindowIsViewable(display, top)) SetFocus(display, top, mRevert);
+}

@@ -1,0 +1,356 @@
+// Typing into the editor's text entry in a real X server: keys sent to the editor's window as
+// the server's own key codes go through the back end's key translation into the entry; the
+// keyboard focus the entry borrows goes back where the host had it. Skipped without a display;
+// CTest runs this suite under xvfb-run.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GraphicsTestSupport.h"
+#include "framework/platform/IGraphicsX11.h"
+#include "tests/graphics/x11/X11Suite.h"
+
+// Xlib's macros (None, Bool, ...) clash with other headers: it comes last.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace
+{
+const IRECT kBoxRect(10, 10, 190, 40);
+
+// A box that opens an entry on "old" when pressed and keeps what each entry committed.
+class EntryBox : public IControl
+{
+public:
+  EntryBox() : IControl(kBoxRect)
+  {
+    mText = IText(12.f, COLOR_WHITE, "Test");
+    SetTextEntryLength(128);
+  }
+  void OnMouseDown(float, float, const IMouseMod&) override { GetUI()->CreateTextEntry(*this, mText, mRECT, "old", 0); }
+  void OnTextEntryCompletion(const char* str, int) override { mCommitted.push_back(str); }
+  void Draw(IGraphics&) override {}
+
+  std::vector<std::string> mCommitted;
+};
+
+// The host's windows: a window manager's frame on the root, the host's top-level window in it
+// (marked with WM_STATE as a window manager marks its clients' when asked), and in that the
+// window the editor is embedded into and two widgets of the host.
+class X11TextEntryTest : public X11Suite
+{
+protected:
+  void SetUp() override
+  {
+    d = sDisplay;
+    if (!d) GTEST_SKIP() << "no X display";
+    gHostErrors = 0;
+    mHostHandler = XSetErrorHandler(&CountHostError);
+    mRes.CopyFont("TestSans.ttf");
+    BuildHost();
+  }
+
+  void TearDown() override
+  {
+    if (!d) return;
+    DestroyHost();
+    XSetErrorHandler(mHostHandler);
+  }
+
+  void BuildHost()
+  {
+    frame = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 400, 300, 0, 0, 0);
+    top = XCreateSimpleWindow(d, frame, 0, 20, 400, 280, 0, 0, 0);
+    container = XCreateSimpleWindow(d, top, 0, 0, 200, 120, 0, 0, 0);
+    widget = XCreateSimpleWindow(d, top, 250, 0, 50, 50, 0, 0, 0);
+    other = XCreateSimpleWindow(d, top, 250, 100, 50, 50, 0, 0, 0);
+    XMapSubwindows(d, top);
+    XMapSubwindows(d, frame);
+    XMapWindow(d, frame);
+    XSync(d, False);
+  }
+
+  void DestroyHost()
+  {
+    if (mDlg.GetUI()) mDlg.CloseWindow();
+    XDestroyWindow(d, frame);
+    XSync(d, False);
+  }
+
+  void MarkTopLevel()
+  {
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    const long state[2] = {NormalState, 0};
+    XChangeProperty(d, top, wmState, wmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(state), 2);
+    XSync(d, False);
+  }
+
+  void OpenEditor()
+  {
+    const std::string path = mRes.Path();
+    mDlg.mMakeGraphicsFunc = [this, path]() {
+      auto* g = new IGraphicsX11(mDlg, 200, 120);
+      g->SetResourcePath(path);
+      return g;
+    };
+    mDlg.mLayoutFunc = [this](IGraphics* g) {
+      g->LoadFont("Test", "TestSans.ttf");
+      g->AttachTextEntryControl();
+      g->AttachPanelBackground(COLOR_BLACK);
+      box = new EntryBox;
+      g->AttachControl(box);
+    };
+    ASSERT_NE(mDlg.OpenWindow(reinterpret_cast<void*>(container)), nullptr);
+    g = static_cast<IGraphicsX11*>(mDlg.GetUI());
+    editor = g->GetWindowID();
+  }
+
+  // Hands the editor what reached its connection until done() holds (a bound catches a hang).
+  void Until(const std::function<bool()>& done, int maxRounds = 250)
+  {
+    XSync(d, False);
+    for (int i = 0; i < maxRounds && !done(); ++i)
+    {
+      pollfd p{g->GetEventFD(), POLLIN, 0};
+      if (poll(&p, 1, 20) > 0) g->ProcessPlatformEvents();
+    }
+  }
+
+  void Send(int type, long mask, const std::function<void(XEvent&)>& fill)
+  {
+    XEvent e{};
+    e.type = type;
+    e.xany.display = d;
+    e.xany.window = editor;
+    fill(e);
+    XSendEvent(d, editor, False, mask, &e);
+  }
+
+  void Click(int x, int y)
+  {
+    for (int type : {ButtonPress, ButtonRelease})
+    {
+      Send(type, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, [&](XEvent& e) {
+        e.xbutton.root = DefaultRootWindow(d);
+        e.xbutton.time = mTime += 1000;
+        e.xbutton.x = x;
+        e.xbutton.y = y;
+        e.xbutton.button = Button1;
+        e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        e.xbutton.same_screen = True;
+      });
+    }
+  }
+
+  void OpenEntry()
+  {
+    Click(50, 25);
+    Until([this] { return g->GetControlInTextEntry() == box; });
+    ASSERT_EQ(g->GetControlInTextEntry(), box);
+  }
+
+  // A key as the server sends it: its key code, with Shift when the symbol is the key's
+  // second, or with Num Lock (a keypad key's second symbol).
+  void Key(KeySym sym, bool numLock = false)
+  {
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    ASSERT_NE(code, 0) << "no key for symbol " << sym;
+    int perCode = 0;
+    KeySym* syms = XGetKeyboardMapping(d, code, 1, &perCode);
+    const bool shifted = perCode > 1 && syms[0] != sym && syms[1] == sym;
+    XFree(syms);
+    const unsigned int state = numLock ? NumLockMask() : shifted ? ShiftMask : 0;
+    for (int type : {KeyPress, KeyRelease})
+    {
+      Send(type, type == KeyPress ? KeyPressMask : KeyReleaseMask, [&](XEvent& e) {
+        e.xkey.root = DefaultRootWindow(d);
+        e.xkey.time = ++mTime;
+        e.xkey.keycode = code;
+        e.xkey.state = state;
+        e.xkey.same_screen = True;
+      });
+    }
+  }
+
+  // Printable ASCII characters are their own key symbols.
+  void Type(const std::string& text)
+  {
+    for (char c : text) Key(static_cast<KeySym>(static_cast<unsigned char>(c)));
+  }
+
+  // The modifier bit the server gives the Num Lock key.
+  unsigned int NumLockMask() const
+  {
+    const KeyCode numLock = XKeysymToKeycode(d, XK_Num_Lock);
+    XModifierKeymap* map = XGetModifierMapping(d);
+    unsigned int mask = 0;
+    for (int m = 0; m < 8; ++m)
+      for (int k = 0; k < map->max_keypermod; ++k)
+        if (numLock != 0 && map->modifiermap[m * map->max_keypermod + k] == numLock) mask = 1u << m;
+    XFreeModifiermap(map);
+    return mask;
+  }
+
+  Window Focus(int* revert = nullptr) const
+  {
+    Window focus = 0;
+    int mode = 0;
+    XGetInputFocus(d, &focus, &mode);
+    if (revert) *revert = mode;
+    return focus;
+  }
+
+  Display* d = nullptr;
+  XErrorHandler mHostHandler = nullptr;
+  Window frame = 0, top = 0, container = 0, widget = 0, other = 0;
+  Window editor = 0;
+  TestDelegate mDlg;
+  TestResources mRes;
+  IGraphicsX11* g = nullptr;
+  EntryBox* box = nullptr;
+  Time mTime = 1000;
+};
+} // namespace
+
+TEST_F(X11TextEntryTest, EveryPrintableCharacterIsTypedAndTheEditingKeysStillEdit)
+{
+  std::string printable;
+  for (char c = ' '; c <= '~'; ++c) printable += c;
+  struct Case
+  {
+    const char* name;
+    std::function<void()> keys;
+    const char* committed; // nullptr: cancelled
+  };
+  const Case cases[] = {
+    {"a reference level", [this] { Type("-20.5"); }, "-20.5"},
+    {"punctuation between letters", [this] { Type("A.B#C$D%E&F'G(H"); }, "A.B#C$D%E&F'G(H"},
+    {"all of printable ASCII", [&] { Type(printable); }, printable.c_str()},
+    {"editing keys",
+     [this] {
+       Type("abc");
+       for (KeySym k : {XK_Left, XK_Left, XK_BackSpace, XK_Delete, XK_End, XK_Tab}) Key(k);
+       Type("d");
+       Key(XK_Home);
+       Type("%");
+     },
+     "%cd"},
+    {"the keypad with Num Lock",
+     [this] {
+       for (KeySym k :
+            {XK_KP_Subtract, XK_KP_1, XK_KP_2, XK_KP_Decimal, XK_KP_5, XK_KP_Multiply, XK_KP_Divide, XK_KP_Add})
+         Key(k, true);
+     },
+     "-12.5*/+"},
+    {"Escape cancels",
+     [this] {
+       Type("x.y");
+       Key(XK_Escape);
+     },
+     nullptr},
+  };
+  OpenEditor();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    box->mCommitted.clear();
+    OpenEntry();
+    c.keys();
+    if (c.committed) Key(XK_Return);
+    Until([this] { return g->GetControlInTextEntry() == nullptr; });
+    EXPECT_EQ(g->GetControlInTextEntry(), nullptr);
+    EXPECT_EQ(box->mCommitted, c.committed ? std::vector<std::string>{c.committed} : std::vector<std::string>{});
+  }
+  EXPECT_EQ(gHostErrors, 0);
+}
+
+TEST_F(X11TextEntryTest, TheFocusGoesBackWhereTheHostHadIt)
+{
+  enum class End
+  {
+    Return,
+    Escape,
+    ClickOutside,
+    EditorCloses,
+    HostTakesTheFocus
+  };
+  enum class Where
+  {
+    Widget,
+    FollowsPointer,
+    TopLevel,
+    Frame,
+    Other
+  };
+  struct Case
+  {
+    const char* name;
+    Where before;
+    int revert;
+    bool marked;          // the host's top-level window carries WM_STATE
+    bool widgetDestroyed; // while the entry is open
+    End end;
+    Where after;
+  };
+  const Case cases[] = {
+    {"Return", Where::Widget, RevertToPointerRoot, true, false, End::Return, Where::Widget},
+    {"Escape", Where::Widget, RevertToNone, true, false, End::Escape, Where::Widget},
+    {"a click outside", Where::Widget, RevertToPointerRoot, true, false, End::ClickOutside, Where::Widget},
+    {"the editor closing", Where::Widget, RevertToPointerRoot, true, false, End::EditorCloses, Where::Widget},
+    {"focus following the pointer", Where::FollowsPointer, RevertToPointerRoot, true, false, End::Return,
+     Where::FollowsPointer},
+    {"widget gone, top-level marked", Where::Widget, RevertToPointerRoot, true, true, End::Return, Where::TopLevel},
+    {"widget gone, no window manager", Where::Widget, RevertToPointerRoot, false, true, End::Escape, Where::Frame},
+    {"the host moves the focus itself", Where::Widget, RevertToPointerRoot, true, false, End::HostTakesTheFocus,
+     Where::Other},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    DestroyHost();
+    BuildHost();
+    if (c.marked) MarkTopLevel();
+    const auto window = [&](Where w) -> Window {
+      switch (w)
+      {
+        case Where::Widget: return widget;
+        case Where::FollowsPointer: return PointerRoot;
+        case Where::TopLevel: return top;
+        case Where::Frame: return frame;
+        case Where::Other: return other;
+      }
+      return 0;
+    };
+    OpenEditor();
+    XSetInputFocus(d, window(c.before), c.revert, CurrentTime);
+    OpenEntry();
+    EXPECT_EQ(Focus(), editor);
+    if (c.widgetDestroyed) XDestroyWindow(d, widget);
+    switch (c.end)
+    {
+      case End::Return: Key(XK_Return); break;
+      case End::Escape: Key(XK_Escape); break;
+      case End::ClickOutside: Click(100, 100); break;
+      case End::EditorCloses: mDlg.CloseWindow(); break;
+      case End::HostTakesTheFocus: XSetInputFocus(d, other, RevertToParent, CurrentTime); break;
+    }
+    if (c.end != End::EditorCloses)
+    {
+      Until([this] { return g->GetControlInTextEntry() == nullptr; });
+      EXPECT_EQ(g->GetControlInTextEntry(), nullptr);
+    }
+    int revert = -1;
+    EXPECT_EQ(Focus(&revert), window(c.after));
+    if (c.after == c.before && c.before != Where::FollowsPointer)
+    {
+      EXPECT_EQ(revert, c.revert);
+    }
+    EXPECT_EQ(gHostErrors, 0);
+  }
+}
