@@ -121,6 +121,8 @@ int IGraphicsX11::GetEventFD() const { return mX->display && !mX->lost ? Connect
 
 void* IGraphicsX11::PlatformOpenView(void* pParent)
 {
+  // The editor lives only inside the host's window.
+  if (!pParent) return nullptr;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return nullptr;
   mX->display = display;
@@ -129,8 +131,7 @@ void* IGraphicsX11::PlatformOpenView(void* pParent)
   {
     X11ErrorTrap trap(display);
     const int screen = DefaultScreen(display);
-    const Window parent =
-      pParent ? static_cast<Window>(reinterpret_cast<uintptr_t>(pParent)) : RootWindow(display, screen);
+    const auto parent = static_cast<Window>(reinterpret_cast<uintptr_t>(pParent));
     XSetWindowAttributes attrs{};
     attrs.event_mask = kEventMask;
     attrs.background_pixel = BlackPixel(display, screen);

@@ -66,7 +66,8 @@ tresult PLUGIN_API PlugView::isPlatformTypeSupported(FIDString type)
 tresult PLUGIN_API PlugView::attached(void* parent, FIDString type)
 {
   return qv::vst3::Guarded([&] {
-    if (isPlatformTypeSupported(type) != kResultTrue || mAttached || !Plug().HasUI()) return kResultFalse;
+    // The editor lives inside the host's window: no parent is as wrong as an unknown one.
+    if (!parent || isPlatformTypeSupported(type) != kResultTrue || mAttached || !Plug().HasUI()) return kResultFalse;
     // One editor per instance: another view of it holds the open one.
     if (IEditorGraphics* open = Plug().GetEditorGraphics(); open && open->IsWindowOpen()) return kResultFalse;
     if (IEditorGraphics* graphics = Plug().CreateGraphics()) graphics->SetScreenScale(mContentScale);

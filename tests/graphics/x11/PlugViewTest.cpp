@@ -250,12 +250,13 @@ protected:
     XSync(mDisplay, False);
   }
 
-  std::vector<Window> Children() const
+  // The windows in the host's window (or in another).
+  std::vector<Window> Children(Window of = 0) const
   {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int n = 0;
-    XQueryTree(mDisplay, mParent, &root, &parent, &children, &n);
+    XQueryTree(mDisplay, of ? of : mParent, &root, &parent, &children, &n);
     std::vector<Window> out(children, children + n);
     if (children) XFree(children);
     return out;
@@ -668,15 +669,23 @@ TEST_F(PlugViewTest, AVanishedOrUnknownParentWindowFailsQuietly)
   EXPECT_EQ(view->removed(), kResultOk);
   view->release();
 
-  // A window id the server never gave out.
+  // A window id the server never gave out, and none at all: no window of the editor's own
+  // opens on the root instead.
   const auto unknown = reinterpret_cast<void*>(static_cast<uintptr_t>(mParent + 0x100000));
-  view = mAdapter->createView(Vst::ViewType::kEditor);
-  ASSERT_NE(view, nullptr);
-  view->setFrame(&mFrame);
-  EXPECT_EQ(view->attached(unknown, kPlatformTypeX11EmbedWindowID), kResultFalse);
-  EXPECT_TRUE(mFrame.mLoop.mTimers.empty());
-  EXPECT_EQ(view->removed(), kResultFalse);
-  view->release();
+  const size_t topLevels = Children(DefaultRootWindow(mDisplay)).size();
+  for (void* parent : {unknown, static_cast<void*>(nullptr)})
+  {
+    SCOPED_TRACE(parent ? "unknown parent" : "no parent");
+    view = mAdapter->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    view->setFrame(&mFrame);
+    EXPECT_EQ(view->attached(parent, kPlatformTypeX11EmbedWindowID), kResultFalse);
+    Run(1);
+    EXPECT_EQ(Children(DefaultRootWindow(mDisplay)).size(), topLevels);
+    EXPECT_TRUE(mFrame.mLoop.mTimers.empty());
+    EXPECT_EQ(view->removed(), kResultFalse);
+    view->release();
+  }
 
   EXPECT_EQ(gHostErrors, 0);
   EXPECT_EQ(XSetErrorHandler(hostDefault), &CountHostError);
