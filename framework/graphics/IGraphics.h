@@ -310,6 +310,13 @@ private:
   // Most frames are composited without cairo, and a clip of many areas costs cairo more than
   // the rest of such a frame's bookkeeping.
   void ClipCairoToFrame();
+  // Fills or strokes cairo's current path within the frame. cairo blends the partly covered
+  // pixels along a path's edges differently through a clip of several boxes than through one,
+  // even where the path lies within one of them: in a frame of several areas a path is painted
+  // through each area it reaches alone, so that a partial redraw leaves the pixels a full
+  // repaint (one area) does.
+  // The caller has asked for the frame's clip before making the path.
+  void PaintPathInFrame(const IRECT& deviceBox, bool stroke);
   // While measuring: the drawing covers the points of area with opaque pixels.
   void NoteOpaque(const IRECT& area, const IBlend* pBlend) const;
   IBitmap LoadBitmapAtScale(const std::string& name, int nStates, bool framesAreHorizontal, int scale);

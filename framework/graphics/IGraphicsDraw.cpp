@@ -287,20 +287,22 @@ void IGraphics::FillRect(const IColor& color, const IRECT& bounds, const IBlend*
 {
   if (bounds.W() <= 0.f || bounds.H() <= 0.f) return;
   if (color.A >= 255) NoteOpaque(bounds, pBlend);
-  if (!ShouldPaint(bounds.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
+  const IRECT deviceBox = bounds.GetScaledPixelAligned(GetTotalScale());
+  if (!ShouldPaint(deviceBox, pBlend)) return;
   // Nothing over or added to the pixels changes none (a text control's clear background).
   if (color.A == 0 && OperatorFor(pBlend) != CAIRO_OPERATOR_SOURCE) return;
   ClipCairoToFrame();
   cairo_t* cr = mCtx->cr;
   SetSourceColor(cr, color, pBlend);
   cairo_rectangle(cr, bounds.L, bounds.T, bounds.W(), bounds.H());
-  cairo_fill(cr);
+  PaintPathInFrame(deviceBox, false);
 }
 
 void IGraphics::FillRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius, const IBlend* pBlend)
 {
   if (bounds.W() <= 0.f || bounds.H() <= 0.f) return;
-  if (!ShouldPaint(bounds.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
+  const IRECT deviceBox = bounds.GetScaledPixelAligned(GetTotalScale());
+  if (!ShouldPaint(deviceBox, pBlend)) return;
   ClipCairoToFrame();
   cairo_t* cr = mCtx->cr;
   const double r = std::clamp(static_cast<double>(cornerRadius), 0.0, 0.5 * std::min(bounds.W(), bounds.H()));
@@ -311,14 +313,15 @@ void IGraphics::FillRoundRect(const IColor& color, const IRECT& bounds, float co
   cairo_arc(cr, bounds.L + r, bounds.T + r, r, kPi, 1.5 * kPi);
   cairo_close_path(cr);
   SetSourceColor(cr, color, pBlend);
-  cairo_fill(cr);
+  PaintPathInFrame(deviceBox, false);
 }
 
 void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
                              const IBlend* pBlend)
 {
   const IRECT box(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3}));
-  if (!ShouldPaint(box.GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
+  const IRECT deviceBox = box.GetScaledPixelAligned(GetTotalScale());
+  if (!ShouldPaint(deviceBox, pBlend)) return;
   ClipCairoToFrame();
   cairo_t* cr = mCtx->cr;
   cairo_move_to(cr, x1, y1);
@@ -326,32 +329,34 @@ void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, 
   cairo_line_to(cr, x3, y3);
   cairo_close_path(cr);
   SetSourceColor(cr, color, pBlend);
-  cairo_fill(cr);
+  PaintPathInFrame(deviceBox, false);
 }
 
 void IGraphics::DrawRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend, float thickness)
 {
-  if (!ShouldPaint(bounds.GetPadded(0.5f * thickness).GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
+  const IRECT deviceBox = bounds.GetPadded(0.5f * thickness).GetScaledPixelAligned(GetTotalScale());
+  if (!ShouldPaint(deviceBox, pBlend)) return;
   ClipCairoToFrame();
   cairo_t* cr = mCtx->cr;
   cairo_set_line_width(cr, thickness);
   cairo_rectangle(cr, bounds.L, bounds.T, bounds.W(), bounds.H());
   SetSourceColor(cr, color, pBlend);
-  cairo_stroke(cr);
+  PaintPathInFrame(deviceBox, true);
 }
 
 void IGraphics::DrawLine(const IColor& color, float x1, float y1, float x2, float y2, const IBlend* pBlend,
                          float thickness)
 {
   const IRECT box(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
-  if (!ShouldPaint(box.GetPadded(0.5f * thickness).GetScaledPixelAligned(GetTotalScale()), pBlend)) return;
+  const IRECT deviceBox = box.GetPadded(0.5f * thickness).GetScaledPixelAligned(GetTotalScale());
+  if (!ShouldPaint(deviceBox, pBlend)) return;
   ClipCairoToFrame();
   cairo_t* cr = mCtx->cr;
   cairo_set_line_width(cr, thickness);
   cairo_move_to(cr, x1, y1);
   cairo_line_to(cr, x2, y2);
   SetSourceColor(cr, color, pBlend);
-  cairo_stroke(cr);
+  PaintPathInFrame(deviceBox, true);
 }
 
 float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) const

@@ -227,6 +227,38 @@ void IGraphics::ClipCairoToFrame()
   cairo_set_matrix(cr, &m);
 }
 
+void IGraphics::PaintPathInFrame(const IRECT& deviceBox, bool stroke)
+{
+  cairo_t* cr = mCtx->cr;
+  auto reaches = [&deviceBox](const pixman_box32_t& b) {
+    return b.x1 < deviceBox.R && deviceBox.L < b.x2 && b.y1 < deviceBox.B && deviceBox.T < b.y2;
+  };
+  const std::vector<pixman_box32_t>& boxes = mCtx->frameBoxes;
+  if (boxes.size() <= 1)
+  {
+    stroke ? cairo_stroke(cr) : cairo_fill(cr);
+    return;
+  }
+  cairo_path_t* path = cairo_copy_path(cr);
+  cairo_new_path(cr);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  for (const pixman_box32_t& b : boxes)
+  {
+    if (!reaches(b)) continue;
+    cairo_save(cr);
+    cairo_reset_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &m);
+    cairo_append_path(cr, path);
+    stroke ? cairo_stroke(cr) : cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  cairo_path_destroy(path);
+}
+
 void IGraphics::DrawTooltip()
 {
   if (mShownTooltip.empty()) return;

@@ -279,3 +279,48 @@ TEST(EditorRedraw, PartialRedrawsLeaveTheSamePictureAsAFullRepaint)
     }
   }
 }
+
+// What a user opens and leaves again while the needles move under it: the preset menu with its
+// separator lines and frame, and the value box a knob shows while the pointer is over it.
+// Their edges cover pixels partly, and the needles' areas cut through them.
+TEST(EditorRedraw, AnOpenMenuAndAHoveredKnobOverMovingNeedlesLeaveTheSamePictureAsAFullRepaint)
+{
+  const struct
+  {
+    const char* name;
+    void (*open)(IGraphicsHeadless& g, const LiveEditor& e);
+    void (*close)(IGraphicsHeadless& g, const LiveEditor& e);
+  } cases[] = {
+    {"preset menu",
+     [](IGraphicsHeadless& g, const LiveEditor&) {
+       const IRECT r = g.GetControlWithTag(3)->GetRECT();
+       g.OnMouseDown(r.MW(), r.MH(), IMouseMod(true), 0.0);
+       g.OnMouseUp(r.MW(), r.MH(), IMouseMod(true));
+       ASSERT_TRUE(g.IsPopupMenuOpen());
+     },
+     [](IGraphicsHeadless& g, const LiveEditor&) {
+       g.OnKeyDown(0.f, 0.f, IKeyPress("", kVK_ESCAPE));
+       ASSERT_FALSE(g.IsPopupMenuOpen());
+     }},
+    {"pre-gain knob's value box",
+     [](IGraphicsHeadless& g, const LiveEditor& e) {
+       const IRECT r = e.Slot(kSlotPreGainKnobA)->GetRECT();
+       g.OnMouseOver(r.MW(), r.MH(), IMouseMod());
+     },
+     [](IGraphicsHeadless& g, const LiveEditor&) { g.OnMouseOver(20.f, 150.f, IMouseMod()); }},
+  };
+  for (const double scale : {1.0, 2.0})
+    for (const auto& c : cases)
+    {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", " << c.name);
+      LiveEditor e(0, scale);
+      e.Play(0.0, 2);
+      c.open(*e.g, e);
+      e.Play(0.5, 3);
+      EXPECT_EQ(DifferingFromFullRepaint(*e.g), 0u) << "open";
+      e.Play(0.1, 3);
+      c.close(*e.g, e);
+      e.Play(0.3, 3);
+      EXPECT_EQ(DifferingFromFullRepaint(*e.g), 0u) << "closed";
+    }
+}
