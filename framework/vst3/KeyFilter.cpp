@@ -86,7 +86,7 @@ EditorKeyPress TranslateVst3Key(char16_t character, int16_t keyCode, int16_t mod
   ApplyModifiers(key, modifiers);
   key.vk = EditorVirtualKey(keyCode);
   if (key.vk == 0x20)
-    key.utf8 = " ";
+    key.utf8.assign(1, ' ');
   else if (key.vk == 0)
   {
     key.utf8 = CharacterToUTF8(character);
@@ -103,7 +103,7 @@ bool FilterKeyForEditor(EHost host, char16_t character, int16_t keyCode, int16_t
     if (keyCode != kVst3KeySpace) return false;
     out = EditorKeyPress();
     out.vk = 0x20;
-    out.utf8 = " ";
+    out.utf8.assign(1, ' ');
     ApplyModifiers(out, modifiers);
     return true;
   }
