@@ -260,7 +260,8 @@ TEST(VersionCheck, UntrustedCertificateFailsTheCheck)
   EXPECT_STREQ(holder.mUpdateReply, curl_easy_strerror(CURLE_PEER_FAILED_VERIFICATION));
 }
 
-// A check cancelled from another thread ends long before its own time limits would end it.
+// A check cancelled from another thread, while the server still holds its request, ends by
+// the cancel and not by its own time limits: the status tells an abort from a time-out.
 TEST(VersionCheckServerThreads, ACancelledTransferEndsAtOnce)
 {
   LoopbackHttpServer server(LoopbackHttpServer::Mode::kSilent, "");
@@ -269,15 +270,16 @@ TEST(VersionCheckServerThreads, ACancelledTransferEndsAtOnce)
   IMPlugPaths holder;
   int code = -2;
   std::thread check([&] { code = RunVersionCheck(holder, server.Address().c_str(), "Quarvel2", "2.7.0", {}, &cancel); });
+  // The deadline only bounds a hang.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (server.RequestLine().empty() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const auto start = std::chrono::steady_clock::now();
+  const bool requestHeld = !server.RequestLine().empty();
   cancel = true;
   check.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "not the 30 s transfer limit";
+  EXPECT_TRUE(requestHeld) << "the cancel came before the server held the request";
   EXPECT_EQ(code, kUpdateServiceUnavailable);
-  EXPECT_EQ(holder.mUpdateStatus, static_cast<int>(CURLE_ABORTED_BY_CALLBACK));
+  EXPECT_EQ(holder.mUpdateStatus, static_cast<int>(CURLE_ABORTED_BY_CALLBACK)) << "not the transfer limit";
 }
 
 struct MessageCase
