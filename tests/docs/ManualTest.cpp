@@ -35,7 +35,8 @@ std::string ReadFile(const std::string& path)
 // The manual's text, one form feed after each page; empty when pdftotext fails.
 std::string ManualText()
 {
-  const std::string out = testing::TempDir() + "/quarvel2-manual.txt";
+  // One file per process: ctest runs this file's tests side by side, each in a process of its own.
+  const std::string out = testing::TempDir() + "/quarvel2-manual-" + std::to_string(getpid()) + ".txt";
   std::vector<std::string> args = {"pdftotext", "-layout", kManual, out};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
