@@ -69,6 +69,14 @@ IPopupMenuControl::Panel IPopupMenuControl::LayoutPanel(IPopupMenu& menu) const
   const float frame = 2.f * sideRoom + 2.f * kPadding;
   const float w = limit.Empty() ? width + frame : std::min(width + frame, limit.W());
   panel.scrolls = !limit.Empty() && height > limit.H();
+  float shownHeight = panel.scrolls ? limit.H() : height;
+  if (panel.scrolls)
+  {
+    // The rows between the arrows hold whole items: what is left over goes, instead of an
+    // empty part of a row above the lower arrow.
+    const float view = limit.H() - 2.f * kPadding - panel.titleHeight - 2.f * kArrowRowHeight;
+    if (view > itemH) shownHeight -= std::fmod(view, itemH);
+  }
   float cursor = kPadding + panel.titleHeight + (panel.scrolls ? kArrowRowHeight : 0.f);
   for (int i = 0; i < menu.NItems(); ++i)
   {
@@ -78,7 +86,7 @@ IPopupMenuControl::Panel IPopupMenuControl::LayoutPanel(IPopupMenu& menu) const
     panel.shown.push_back(g ? ElideTextToWidth(*g, mText, item->GetText(), w - frame) : item->GetText());
     cursor += h;
   }
-  panel.rect = IRECT(0.f, 0.f, w, panel.scrolls ? limit.H() : height);
+  panel.rect = IRECT(0.f, 0.f, w, shownHeight);
   return panel;
 }
 

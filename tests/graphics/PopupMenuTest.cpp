@@ -292,3 +292,34 @@ TEST(PopupMenu, KeysWalkIntoASubmenuBackOutAndChoose)
   EXPECT_EQ(f.button->mChosenIn, &f.button->mMenu);
   EXPECT_EQ(f.button->mChosen, 30);
 }
+
+// A scrolling panel holds whole rows: the last row shown ends where the lower arrow row begins,
+// at the top of the list and at its end, in the menu and in its submenu. The panel once kept
+// the whole height of the editor and left part of a row empty above the arrow.
+TEST(PopupMenu, AScrollingPanelLeavesNoEmptyRowAboveItsLowerArrow)
+{
+  LongMenuFixture f;
+  auto gapAboveArrow = [&](const IPopupMenu& menu) {
+    float lastBottom = 0.f;
+    for (int i = 0; i < menu.NItems(); ++i)
+    {
+      const IRECT r = f.Menu().GetItemRECT(menu, i);
+      if (!r.Empty()) lastBottom = std::max(lastBottom, r.B);
+    }
+    return f.Menu().GetScrollArrowRECT(menu, true).T - lastBottom;
+  };
+  const IRECT limit = f.G().GetBounds();
+  // The menu, then the submenu that its last item opens, each at its top and scrolled to its end.
+  for (const IPopupMenu* menu : {&f.button->mMenu, f.button->mSub})
+  {
+    const std::string which = menu == &f.button->mMenu ? "menu" : "submenu";
+    if (menu == f.button->mSub) f.Key(kVK_RETURN);
+    ASSERT_FALSE(f.Menu().GetScrollArrowRECT(*menu, true).Empty()) << which;
+    EXPECT_NEAR(gapAboveArrow(*menu), 0.f, 0.01f) << which << " at the top";
+    for (int i = 0; i < menu->NItems(); ++i) f.Key(kVK_DOWN);
+    ASSERT_FALSE(f.Menu().GetItemRECT(*menu, menu->NItems() - 1).Empty()) << which;
+    EXPECT_NEAR(gapAboveArrow(*menu), 0.f, 0.01f) << which << " at the end";
+    EXPECT_GE(f.Menu().GetRECT().T, limit.T) << which;
+    EXPECT_LE(f.Menu().GetRECT().B, limit.B) << which;
+  }
+}
