@@ -86,17 +86,3 @@ void IBCornerResizerControlQx::Draw(IGraphics& g)
   const bool active = mMouseIsOver || g.IsResizingInProcess();
   g.DrawBitmap(mBitmap, mRECT.GetTranslated(mDrawOffsetX, mDrawOffsetY), active ? 2 : 1, &mBlend);
 }
-
-bool IBCornerResizerControlQx::IsHit(float x, float y) const
-{
-  if (!ICornerResizerControl::IsHit(x, y)) return false;
-  const IGraphics* g = GetUI();
-  if (!g) return true;
-  for (int i = 0; i < g->NControls(); ++i)
-  {
-    const IControl* c = g->GetControl(i);
-    if (c->GetParamIdx() >= 0 && !c->IsHidden() && !c->GetIgnoreMouse() && !c->IsDisabled() && c->IsHit(x, y))
-      return false;
-  }
-  return true;
-}

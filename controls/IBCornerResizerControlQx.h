@@ -33,9 +33,6 @@ public:
   void OnRescale() override;
   void OnResize() override;
   void Draw(IGraphics& g) override;
-  // The handle gives way to a visible control with a value that reaches into the corner (the
-  // layout switch of the single layout): a press there is meant for that control.
-  bool IsHit(float x, float y) const override;
 
   int GetCommandSet() const { return mCommandSet; }
 

@@ -155,7 +155,8 @@ void BuildThemeControls(Quarvel2& plug, IGraphics* pGraphics, int theme)
   attach(kSlotButtonSwitch, new IBSwitchControlQx(switchX, 73, b.buttonOnOff, kButtonOffOn));
   attach(kSlotReadoutSwitch, new IBSwitchControlQx(switchX, 233, b.readoutOnOff, kReadoutOffOn));
   attach(kSlotRedNeedleSwitch, new IBSwitchControlQx(switchX, 153, b.redNeedleMode, kRedNeedleMode));
-  attach(kSlotLayoutSwitch, new IBSwitchControlQx(442, deluxe ? 290 : 280, b.layout, kGuiLayout));
+  // The layout switch stays above the resize handle's corner in every theme, Deluxe too.
+  attach(kSlotLayoutSwitch, new IBSwitchControlQx(442, 280, b.layout, kGuiLayout));
   attach(kSlotGainLinkSwitch, new IBSwitchControlQx(277, bottomRowY, b.linkGain, kGainLink));
   attach(kSlotGainMatchButton, new IBPushControlQx(309, bottomRowY, b.gainMatch, kGainMatch));
   attach(kSlotCommandArea, new IVClickControlHiddenQx(IRECT(22.f, 276.f, 198.f, 300.f), kCmdNone));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <span>
@@ -270,20 +271,23 @@ TEST_F(BitmapGeneratorTest, TheEditorsTextsReadOnTheirWellsInEveryTheme)
 // The lit "LINK" was orange on the light Retro and Deluxe buttons (1.1:1 and 1.4:1).
 TEST_F(BitmapGeneratorTest, ButtonCaptionsReadOnTheirButtonsInEveryFrame)
 {
+  std::map<std::string, BitmapEntry> manifest;
+  for (const BitmapEntry& e : BitmapManifest()) manifest.emplace(e.name, e);
   for (int t = 0; t < 5; ++t)
     for (const char* white : {"linkgain01.png", "gainmatch01.png"})
     {
       const std::string name = ForTheme(white, t);
       const Png png(File(name, 2));
       ASSERT_TRUE(png.Ok()) << name;
+      const double h = manifest.at(name).frameHeight;
       for (int frame = 0; frame < 2; ++frame)
       {
-        // Points of the 28 x 20 frame, doubled; the caption sits on the middle row.
-        const double top = 20.0 * frame;
+        // Points of the 28-point wide frame, doubled; the caption sits on the middle row.
+        const double top = h * frame;
         const Pixel above = png.At(28.0, 2.0 * (top + 3.5));
-        const Pixel below = png.At(28.0, 2.0 * (top + 16.5));
+        const Pixel below = png.At(28.0, 2.0 * (top + h - 3.5));
         double best = 1.0;
-        for (double y = top + 8.0; y < top + 12.0; y += 0.5)
+        for (double y = top + h / 2.0 - 2.0; y < top + h / 2.0 + 2.0; y += 0.5)
           for (double x = 5.0; x < 23.0; x += 0.5)
           {
             const Pixel p = png.At(2.0 * x, 2.0 * y);
@@ -368,20 +372,26 @@ MarkColours MeasureMark(const Png& png, int scale, double frameTop, const StateM
 // the light faces, 18 to 38 from its unlit caption.
 TEST_F(BitmapGeneratorTest, LitStatesStandApartFromUnlitAtBothScales)
 {
-  // Points of the 28 x 20 buttons: the caption on the middle row, the face above and below it.
-  const StateMark caption{5.0, 6.0, 23.0, 14.0, {{14.0, 3.5}, {14.0, 16.5}}};
+  // A mark for a frame of the given height in points.
+  using Mark = std::function<StateMark(double frameHeight)>;
+  // Points of the 28-point wide buttons: the caption on the middle row, the face above and below it.
+  const Mark caption = [](double h) {
+    return StateMark{5.0, h / 2.0 - 4.0, 23.0, h / 2.0 + 4.0, {{14.0, 3.5}, {14.0, h - 3.5}}};
+  };
   // The lever's lamp at the tip, down, in the middle and up; its face on either side.
-  auto lamp = [](double y) { return StateMark{7.0, y - 2.0, 11.0, y + 2.0, {{4.5, y + 0.5}, {13.5, y + 0.5}}}; };
+  auto lamp = [](double y) -> Mark {
+    return [y](double) { return StateMark{7.0, y - 2.0, 11.0, y + 2.0, {{4.5, y + 0.5}, {13.5, y + 0.5}}}; };
+  };
   // The cog of the setup button; its hole shows the face.
-  const StateMark cog{5.0, 4.0, 15.0, 14.0, {{10.0, 9.0}}};
+  const Mark cog = [](double) { return StateMark{5.0, 4.0, 15.0, 14.0, {{10.0, 9.0}}}; };
   // The preset arrows, pressed while held as MATCH is; the seat on either side.
-  const StateMark arrow{5.0, 4.0, 15.0, 16.0, {{3.0, 10.0}, {17.0, 10.0}}};
+  const Mark arrow = [](double) { return StateMark{5.0, 4.0, 15.0, 16.0, {{3.0, 10.0}, {17.0, 10.0}}}; };
   struct Case
   {
     const char* white; // the White theme's name, or a shared bitmap's
     bool themed;
     int unlit, lit; // frames
-    StateMark unlitMark, litMark;
+    Mark unlitMark, litMark;
   };
   const Case cases[] = {
     {"linkgain01.png", true, 0, 1, caption, caption},
@@ -404,8 +414,8 @@ TEST_F(BitmapGeneratorTest, LitStatesStandApartFromUnlitAtBothScales)
       {
         const Png png(File(name, scale));
         ASSERT_TRUE(png.Ok()) << name;
-        const MarkColours unlit = MeasureMark(png, scale, c.unlit * e.frameHeight, c.unlitMark);
-        const MarkColours lit = MeasureMark(png, scale, c.lit * e.frameHeight, c.litMark);
+        const MarkColours unlit = MeasureMark(png, scale, c.unlit * e.frameHeight, c.unlitMark(e.frameHeight));
+        const MarkColours lit = MeasureMark(png, scale, c.lit * e.frameHeight, c.litMark(e.frameHeight));
         const Lab unlitInk = ToLab(unlit.ink), litInk = ToLab(lit.ink);
         double contrast = 21.0;
         for (const Pixel& face : lit.faces) contrast = std::min(contrast, Contrast(lit.ink, face));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BundleEditor.h"
+#include "EditorPixels.h"
 #include "controls/IVEditableTextControlQx.h"
 #include "controls/IVTextControlQx.h"
 #include "framework/graphics/IMessageBoxControl.h"
@@ -19,59 +20,6 @@
 
 namespace
 {
-const char* const kThemeNames[kNumThemes] = {"White", "Classic", "Black", "Retro", "Deluxe"};
-constexpr int kScales[] = {1, 2};
-constexpr int kLayouts[] = {kLayoutSingle, kLayoutDual};
-
-// A device pixel counts as changed when a channel moved by more than this.
-constexpr int kChangeThreshold = 24;
-
-bool Changed(uint32_t a, uint32_t b)
-{
-  for (int shift = 0; shift < 32; shift += 8)
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > kChangeThreshold)
-      return true;
-  return false;
-}
-
-struct PixelBox
-{
-  int l = 1 << 30, t = 1 << 30, r = -1, b = -1;
-  int count = 0;
-  void Add(int x, int y)
-  {
-    l = std::min(l, x);
-    t = std::min(t, y);
-    r = std::max(r, x + 1);
-    b = std::max(b, y + 1);
-    ++count;
-  }
-  bool Empty() const { return count == 0; }
-};
-
-std::string Describe(const PixelBox& p)
-{
-  return "[" + std::to_string(p.l) + "," + std::to_string(p.t) + " .. " + std::to_string(p.r) + "," +
-         std::to_string(p.b) + "] " + std::to_string(p.count) + " px";
-}
-
-// The device-pixel rectangle of a rectangle in points.
-PixelBox DevicePixels(const IRECT& r, float scale)
-{
-  PixelBox p;
-  p.l = static_cast<int>(r.L * scale);
-  p.t = static_cast<int>(r.T * scale);
-  p.r = static_cast<int>(r.R * scale);
-  p.b = static_cast<int>(r.B * scale);
-  return p;
-}
-
-std::string Where(int theme, int layout, int scale)
-{
-  return std::string(kThemeNames[theme]) + (layout == kLayoutDual ? " dual" : " single") + " x" +
-         std::to_string(scale);
-}
-
 std::vector<IVTextControlQx*> VisibleReadouts(BundleEditor& e, int theme, int& lastPosition)
 {
   std::vector<IVTextControlQx*> readouts;
@@ -275,7 +223,7 @@ TEST(EditorFit, ASixteenCharacterTrackLabelStaysInsideItsField)
     }
 }
 
-// In the single layout the corner resizer overlaps the layout switch's lower right corner.
+// In the single layout the layout switch lies next to the corner resizer.
 TEST(EditorFit, EachCornerOfTheLayoutSwitchSwitchesTheLayout)
 {
   BundleEditor e(0, kLayoutSingle, 1);

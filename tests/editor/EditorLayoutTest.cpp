@@ -134,7 +134,8 @@ const Role kRoles[] = {
   {kSlotButtonSwitch, 40, kSwitchT, kOnOff, At(452, 73), 1, 0, kButtonOffOn},
   {kSlotReadoutSwitch, 41, kSwitchT, kOnOff, At(452, 233), 1, 0, kReadoutOffOn},
   {kSlotRedNeedleSwitch, 42, kSwitchT, kRedNeedleModeBmp, At(452, 153), 1, 0, kRedNeedleMode},
-  {kSlotLayoutSwitch, 43, kSwitchT, kLayoutBmp, At(442, 280), 0, 10, kGuiLayout},
+  // The Deluxe layout switch sits where the others do, clear of the resize handle's corner.
+  {kSlotLayoutSwitch, 43, kSwitchT, kLayoutBmp, At(442, 280), 0, 0, kGuiLayout},
   {kSlotGainLinkSwitch, 44, kSwitchT, kLinkGain, At(277, 275), 0, 13, kGainLink},
   {kSlotGainMatchButton, 45, kPushT, kGainMatchBmp, At(309, 275), 0, 13, kGainMatch},
   {kSlotCommandArea, 46, kClickT, kNoBitmap, IRECT(22, 276, 198, 300), 0, 0, -1},

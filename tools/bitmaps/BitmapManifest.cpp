@@ -1,5 +1,7 @@
 #include "tools/bitmaps/BitmapManifest.h"
 
+#include <algorithm>
+
 #include "tools/bitmaps/CommonPainters.h"
 #include "tools/bitmaps/ControlPainters.h"
 #include "tools/bitmaps/DialGeometry.h"
@@ -49,7 +51,7 @@ const Template kThemeBitmaps[] = {
 };
 
 const Template kSharedBitmaps[] = {
-  {"layout.png", 2, 28, 18, 442, 280, PaintLayoutSwitch},
+  {"layout.png", 2, 28, 14, 442, 280, PaintLayoutSwitch},
   {"themes.png", 5, 100, 20, 58, 36, PaintThemeSelector},
   {"value.png", 1, 84, 24, 243, 124, PaintValueBox},
   {"menu01.png", 2, 20, 20, 16, 8, PaintMenuIcon},
@@ -58,20 +60,26 @@ const Template kSharedBitmaps[] = {
   {"iconupdateavailable.png", 2, 12, 12, 2, 6, PaintUpdateIcon},
   {"setup_button.png", 2, 20, 18, 210, 10, PaintSetupButton},
   {"cfgpage.png", 1, kFaceW, kFaceH, 0, kFaceTop, PaintConfigPage},
-  {"metermodeconfig.png", 8, 80, 22, 245, 91, PaintMeterModeMenu},
-  {"LEDpeakmodeconfig.png", 2, 80, 22, 245, 187, PaintLedModeMenu},
-  {"dawsyncmode.png", 2, 80, 22, 245, 283, PaintDawSyncMenu},
-  {"button_resize.png", 2, 16, 16, 944 - 16, 308 - 16, PaintResizeHandle},
+  {"metermodeconfig.png", 8, 80, kPageMenuHeight, 245, 91, PaintMeterModeMenu},
+  {"LEDpeakmodeconfig.png", 2, 80, kPageMenuHeight, 245, 187, PaintLedModeMenu},
+  {"dawsyncmode.png", 2, 80, kPageMenuHeight, 245, 283, PaintDawSyncMenu},
+  {"button_resize.png", 2, kResizeHandleSize, kResizeHandleSize, 944 - kResizeHandleSize, 308 - kResizeHandleSize,
+   PaintResizeHandle},
 };
 
 constexpr int kDeluxe = 4;
 
-// The Deluxe panel seats its bottom row lower and its switch column one point further right.
+// The Deluxe panel seats its bottom row lower, its buttons shorter so that they keep clear of
+// the editor's bottom edge, and its switch column one point further right.
 void PlaceForTheme(BitmapEntry& e, const Template& s, int theme)
 {
   if (theme != kDeluxe) return;
   const std::string n = s.name;
-  if (n == "linkgain##.png" || n == "gainmatch##.png") e.y = 288;
+  if (n == "linkgain##.png" || n == "gainmatch##.png")
+  {
+    e.y = 288;
+    e.frameHeight = std::min(e.frameHeight, kFaceTop + kFaceH - dial::kBottomEdgeRoom - e.y);
+  }
   if (n == "onoff##.png" || n == "redneedlemode##.png") e.x = 453;
 }
 

@@ -184,9 +184,21 @@ void PaintSetupButton(const PaintJob& job)
 void PaintConfigPage(const PaintJob& job)
 {
   cairo_t* cr = job.cr;
-  cairo_rectangle(cr, 0.0, 0.0, job.w, job.h);
+  // The page's outline, inset by d, without the resize handle's corner: in the single layout the
+  // page reaches the editor's bottom-right corner, where the handle sits on the meter's panel.
+  const double n = kResizeHandleSize;
+  auto outline = [&](double d) {
+    cairo_move_to(cr, d, d);
+    cairo_line_to(cr, job.w - d, d);
+    cairo_line_to(cr, job.w - d, job.h - n - d);
+    cairo_line_to(cr, job.w - n - d, job.h - n - d);
+    cairo_line_to(cr, job.w - n - d, job.h - d);
+    cairo_line_to(cr, d, job.h - d);
+    cairo_close_path(cr);
+  };
+  outline(0.0);
   FillVertical(cr, 0.0, job.h, Lighter(kPage, 0.04), Darker(kPage, 0.25));
-  cairo_rectangle(cr, 0.5, 0.5, job.w - 1.0, job.h - 1.0);
+  outline(0.5);
   SetColour(cr, kEdge);
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
@@ -204,11 +216,12 @@ void PaintConfigPage(const PaintJob& job)
     const char* label;
     const char* unit;
   };
+  constexpr double menu = kPageMenuHeight;
   const Row rows[] = {
-    {91.0, 22.0, "Meter mode", ""},        {124.0, 24.0, "Reference level", "dB"},
-    {156.0, 24.0, "Delay", "ms"},          {187.0, 22.0, "Overload LED mode", ""},
+    {91.0, menu, "Meter mode", ""},        {124.0, 24.0, "Reference level", "dB"},
+    {156.0, 24.0, "Delay", "ms"},          {187.0, menu, "Overload LED mode", ""},
     {219.0, 24.0, "Overload LED level", "dB"}, {251.0, 24.0, "Needle hold time", "ms"},
-    {283.0, 22.0, "DAW sync", ""},
+    {283.0, menu, "DAW sync", ""},
   };
   for (const Row& r : rows)
   {
@@ -248,9 +261,10 @@ void PaintResizeHandle(const PaintJob& job)
   SetColour(cr, job.frame > 0 ? kAccent : kDim, job.frame > 0 ? 1.0 : 0.7);
   cairo_set_line_width(cr, 1.3);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  // Three strokes a quarter, a half and three quarters of the way into the corner.
   for (int i = 0; i < 3; ++i)
   {
-    const double d = 4.0 + 4.0 * i;
+    const double d = (job.w - 2.0) * (i + 1) / 4.0;
     cairo_move_to(cr, job.w - 2.0, job.h - 2.0 - d);
     cairo_line_to(cr, job.w - 2.0 - d, job.h - 2.0);
     cairo_stroke(cr);

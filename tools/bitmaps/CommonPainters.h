@@ -19,6 +19,13 @@ void PaintLedModeMenu(const PaintJob& job);
 void PaintDawSyncMenu(const PaintJob& job);
 void PaintResizeHandle(const PaintJob& job);  // normal, hovered or dragging
 
+// The resize handle's square in the editor's bottom-right corner, in points. The configuration
+// page leaves it out, and no control reaches into it.
+constexpr int kResizeHandleSize = 12;
+
+// The configuration page's menus, short enough that the lowest keeps clear of the page's frame.
+constexpr int kPageMenuHeight = 20;
+
 // A meter mode's name as the "Meter Mode" menus list it; the dial and the configuration page
 // both show this one name.
 const char* MeterModeName(int mode);

@@ -14,6 +14,9 @@ namespace dial
 inline constexpr int kFaceWidth = 472;
 inline constexpr int kFaceHeight = 272;
 inline constexpr int kFaceTop = 36;
+// The face's bottom is the editor's bottom edge: what lies on the lower panel keeps this many
+// points from it.
+inline constexpr int kBottomEdgeRoom = 2;
 
 // The glass window of the frame, in face coordinates (the editor's meter-reset area).
 inline constexpr double kWindowLeft = 30.0;

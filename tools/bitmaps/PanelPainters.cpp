@@ -1,5 +1,7 @@
 #include "tools/bitmaps/PanelPainters.h"
 
+#include <algorithm>
+
 #include "tools/bitmaps/Canvas.h"
 #include "tools/bitmaps/CommonPainters.h"
 #include "tools/bitmaps/DialGeometry.h"
@@ -150,8 +152,10 @@ void PaintFrame(const PaintJob& job)
 void PaintFrameOverlay(const PaintJob& job)
 {
   cairo_t* cr = job.cr;
-  // Only channel A carries the track label.
-  Slot(cr, job.theme, 337.0, job.theme.trackLabelY, 100.0, 15.0);
+  // Only channel A carries the track label; a slot low on the panel keeps clear of the editor's
+  // bottom edge.
+  const double slotBottom = dial::kFaceTop + dial::kFaceHeight - dial::kBottomEdgeRoom;
+  Slot(cr, job.theme, 337.0, job.theme.trackLabelY, 100.0, std::min(15.0, slotBottom - job.theme.trackLabelY));
   struct Caption
   {
     double editorY; // top of the switch it names
