@@ -77,7 +77,7 @@ void PlaceForTheme(BitmapEntry& e, const Template& s, int theme)
   const std::string n = s.name;
   if (n == "linkgain##.png" || n == "gainmatch##.png")
   {
-    e.y = 288;
+    e.y = Theme(theme).bottomRowY;
     e.frameHeight = std::min(e.frameHeight, kFaceTop + kFaceH - dial::kBottomEdgeRoom - e.y);
   }
   if (n == "onoff##.png" || n == "redneedlemode##.png") e.x = 453;
