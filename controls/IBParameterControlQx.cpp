@@ -2,6 +2,7 @@
 
 #include "controls/ValueGestures.h"
 #include "framework/graphics/IGraphics.h"
+#include "framework/graphics/TextFit.h"
 #include "framework/plug/IParam.h"
 
 IBParameterControlQx::IBParameterControlQx(int x, int y, int paramIdx, const IBitmap& bitmap, const IText& text,
@@ -49,5 +50,7 @@ void IBParameterControlQx::Draw(IGraphics& g)
   DrawBitmap(g);
   const IParam* param = GetParam();
   if (!param) return;
-  g.DrawText(DisabledStyle(mText, IsDisabled()), ValueText(*param, mShowLabel).c_str(), mRECT);
+  // The box's bitmap draws a line of a point along its edges; the value keeps clear of it.
+  g.DrawText(DisabledStyle(mText, IsDisabled()), ValueText(*param, mShowLabel).c_str(),
+             TextArea(mRECT, 1.f + kTextMargin));
 }

@@ -375,7 +375,10 @@ void IBPresetMenuNewQx<N>::Draw(IGraphics& g)
   {
     IText style = mText;
     if (mNameHover) style.mFGColor = IColor(style.mFGColor.A, 255, 255, 255);
-    g.DrawText(style, ShortenWithEllipsis(name, mMaxNameChars).c_str(), mNameTextRect, &mBlend);
+    // A name of wide letters is still too wide when shortened to mMaxNameChars.
+    const IRECT inner = TextArea(mNameTextRect);
+    const FittedText& fitted = mNameFit.Fit(g, style, ShortenWithEllipsis(name, mMaxNameChars), inner.W());
+    g.DrawText(fitted.style, fitted.str.c_str(), inner, &mBlend);
   }
   SetTooltip(("Preset menu: " + name).c_str());
 }

@@ -7,6 +7,7 @@
 #include "framework/graphics/IBitmap.h"
 #include "framework/graphics/IControl.h"
 #include "framework/graphics/IPopupMenu.h"
+#include "framework/graphics/TextFit.h"
 #include "presets/PresetBank.h"
 
 class IPlugBase;
@@ -92,6 +93,7 @@ private:
   int mMaxNameChars;
   IRECT mNameRect;
   IRECT mNameTextRect;
+  TextFitMemo mNameFit{kSmallestLegibleSize};
   IRECT mPrevRect;
   IRECT mNextRect;
   IBitmap mPrevBitmap;

@@ -295,11 +295,16 @@ void IGraphics::TickTooltip()
   IRECT r;
   const float w = MeasureText(style, text.c_str(), r) + 8.f;
   const float h = r.H() + 6.f;
-  float x = std::min(mPointerX + 12.f, static_cast<float>(mWidth) - w);
-  float y = mPointerY + 18.f;
-  if (y + h > static_cast<float>(mHeight)) y = mPointerY - h - 4.f;
-  x = std::max(x, 0.f);
-  y = std::max(y, 0.f);
+  // Clear of the control it names, so that it covers nothing the control shows (a knob's
+  // value, say): below the control, or above it where the editor ends first; and whole, its
+  // frame clear of the editor's edges.
+  const IRECT& owner = mMouseOver->GetRECT();
+  constexpr float kGap = 4.f;
+  float x = std::min(mPointerX + 12.f, static_cast<float>(mWidth) - w - kGap);
+  float y = owner.B + kGap;
+  if (y + h > static_cast<float>(mHeight) - kGap) y = owner.T - kGap - h;
+  x = std::max(x, kGap);
+  y = std::max(y, kGap);
   mTooltipArea = IRECT(x, y, x + w, y + h);
   mShownTooltip = text;
   InvalidateArea(mTooltipArea);

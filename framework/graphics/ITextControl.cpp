@@ -14,7 +14,9 @@ void ITextControl::Draw(IGraphics& g)
 {
   g.FillRect(mBGColor, mRECT, &mBlend);
   if (mStr.empty() || g.GetControlInTextEntry() == this) return;
-  g.DrawText(mFit.Fit(g, mText, mStr, mRECT.W()), mStr.c_str(), mRECT, &mBlend);
+  const IRECT inner = TextArea(mRECT);
+  const FittedText& fitted = mFit.Fit(g, mText, mStr, inner.W());
+  g.DrawText(fitted.style, fitted.str.c_str(), inner, &mBlend);
 }
 
 void ITextControl::SetStr(const char* str)

@@ -12,9 +12,10 @@ public:
   ITextControl(const IRECT& bounds, const char* str = "", const IText& text = IText(),
                const IColor& BGColor = COLOR_TRANSPARENT, bool setBoundsBasedOnStr = false);
 
-  // Fills the rectangle with mBGColor, then draws mStr in mText, made smaller when it is wider
-  // than the rectangle; the text is left out while it is empty or while the control is the
-  // one in the editor's text entry.
+  // Fills the rectangle with mBGColor, then draws mStr in mText kTextMargin inside the
+  // rectangle's sides, made smaller when it is wider than that and, at the smallest legible
+  // size, shortened at its end with "…" (mStr keeps the whole text); the text is left out while
+  // it is empty or while the control is the one in the editor's text entry.
   void Draw(IGraphics& g) override;
 
   // Stores the text (and refits the rectangles with mSetBoundsBasedOnStr); the caller marks
@@ -31,5 +32,5 @@ protected:
 
 private:
   // A readout is measured when it is marked dirty and again when it is painted.
-  TextFitMemo mFit;
+  TextFitMemo mFit{kSmallestLegibleSize};
 };

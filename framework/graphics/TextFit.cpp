@@ -31,20 +31,42 @@ IText FitTextToWidth(const IGraphics& g, const IText& text, const char* str, flo
   return fitted;
 }
 
-IText TextFitMemo::Fit(const IGraphics& g, const IText& text, const std::string& str, float maxWidth)
+FittedText FitOrShortenToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth,
+                               float smallestSize)
+{
+  FittedText fitted{FitTextToWidth(g, text, str.c_str(), maxWidth), str};
+  const float smallest = std::min(text.mSize, smallestSize);
+  if (fitted.style.mSize >= smallest) return fitted;
+  fitted.style.mSize = smallest;
+  if (Width(g, fitted.style, str.c_str()) <= maxWidth) return fitted;
+  const std::u32string chars = Utf8ToCodePoints(str);
+  for (size_t keep = chars.size(); keep-- > 0;)
+  {
+    std::u32string head = chars.substr(0, keep);
+    // A blank before the cut goes too: the ellipsis closes the last word kept.
+    while (!head.empty() && head.back() == U' ') head.pop_back();
+    fitted.str = CodePointsToUtf8(head) + "\u2026";
+    if (Width(g, fitted.style, fitted.str.c_str()) <= maxWidth) break;
+  }
+  return fitted;
+}
+
+const FittedText& TextFitMemo::Fit(const IGraphics& g, const IText& text, const std::string& str, float maxWidth)
 {
   if (!mKept || mSize != text.mSize || mMaxWidth != maxWidth || mFont != text.mFont || mStr != str)
   {
-    mFittedSize = FitTextToWidth(g, text, str.c_str(), maxWidth).mSize;
+    mFitted = FitOrShortenToWidth(g, text, str, maxWidth, mSmallestSize);
     mStr = str;
     mFont = text.mFont;
     mSize = text.mSize;
     mMaxWidth = maxWidth;
     mKept = true;
   }
-  IText fitted = text;
-  fitted.mSize = mFittedSize;
-  return fitted;
+  // Only the size and the text are the kept answer's; the colours and alignments follow the style.
+  const float size = mFitted.style.mSize;
+  mFitted.style = text;
+  mFitted.style.mSize = size;
+  return mFitted;
 }
 
 std::string ElideTextToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/IVTextControlQx.h"
 #include "core/Quarvel2.h"
 #include "editor/CommonControls.h"
 #include "editor/EditorLayout.h"
@@ -94,3 +96,18 @@ private:
   float mX = 0.f;
   float mY = 0.f;
 };
+
+// The readouts the theme shows, and the highest position among all four in the control list.
+inline std::vector<IVTextControlQx*> VisibleReadouts(BundleEditor& e, int theme, int& lastPosition)
+{
+  std::vector<IVTextControlQx*> readouts;
+  lastPosition = 0;
+  for (int slot : {kSlotCurrentReadoutA, kSlotCurrentReadoutB, kSlotMaxReadoutA, kSlotMaxReadoutB})
+  {
+    const int pos = e.plug->mThemeControlIdx[theme].controlIdx[slot];
+    lastPosition = std::max(lastPosition, pos);
+    auto* readout = dynamic_cast<IVTextControlQx*>(e.g->GetControl(pos));
+    if (readout && !readout->IsHidden()) readouts.push_back(readout);
+  }
+  return readouts;
+}

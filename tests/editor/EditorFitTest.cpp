@@ -20,20 +20,6 @@
 
 namespace
 {
-std::vector<IVTextControlQx*> VisibleReadouts(BundleEditor& e, int theme, int& lastPosition)
-{
-  std::vector<IVTextControlQx*> readouts;
-  lastPosition = 0;
-  for (int slot : {kSlotCurrentReadoutA, kSlotCurrentReadoutB, kSlotMaxReadoutA, kSlotMaxReadoutB})
-  {
-    const int pos = e.plug->mThemeControlIdx[theme].controlIdx[slot];
-    lastPosition = std::max(lastPosition, pos);
-    auto* readout = dynamic_cast<IVTextControlQx*>(e.g->GetControl(pos));
-    if (readout && !readout->IsHidden()) readouts.push_back(readout);
-  }
-  return readouts;
-}
-
 void SetReadouts(const std::vector<IVTextControlQx*>& readouts, const char* text)
 {
   for (IVTextControlQx* r : readouts) r->SetStr(text);

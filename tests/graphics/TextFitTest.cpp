@@ -5,6 +5,7 @@
 
 #include "GraphicsTestSupport.h"
 #include "framework/graphics/TextFit.h"
+#include "framework/graphics/Utf8.h"
 
 TEST(TextFitMemo, AnswersAsAFreshFitWheneverTheTextFontSizeOrWidthChanges)
 {
@@ -48,17 +49,72 @@ TEST(TextFitMemo, AnswersAsAFreshFitWheneverTheTextFontSizeOrWidthChanges)
     {"another colour keeps the fitted size", "-12.5", "Bold", 20.f, fits, red, true},
     {"the regular face again", "-12.5", "Test", 20.f, fits, red, false},
   };
-  TextFitMemo memo;
+  TextFitMemo memo(0.f);
   for (const auto& s : steps)
   {
     SCOPED_TRACE(s.name);
     const IText style(s.size, s.color, s.font, EAlign::Far);
     const IText fresh = FitTextToWidth(g, style, s.str, s.width);
-    const IText kept = memo.Fit(g, style, s.str, s.width);
+    const IText kept = memo.Fit(g, style, s.str, s.width).style;
     EXPECT_EQ(fresh.mSize < s.size, s.shrinks);
     EXPECT_EQ(kept.mSize, fresh.mSize);
     EXPECT_EQ(kept.mFont, style.mFont);
     EXPECT_EQ(kept.mFGColor, style.mFGColor);
     EXPECT_EQ(kept.mAlign, style.mAlign);
+  }
+}
+
+TEST(FitOrShortenToWidth, ShrinksToTheSmallestSizeThenCutsTheEndWithAnEllipsis)
+{
+  TestDelegate dlg;
+  TestResources res;
+  res.CopyFont("TestSans.ttf");
+  HeadlessEditor editor(dlg, res, 200, 100, 1.f, [](IGraphics* g) { g->LoadFont("Test", "TestSans.ttf"); });
+  const IGraphics& g = editor.G();
+  const IText style(15.f, COLOR_WHITE, "Test", EAlign::Center);
+  IRECT r;
+  const float wideAt8 = g.MeasureText(IText(8.f, COLOR_WHITE, "Test"), "WWWWWWWWWWWWWWWW", r);
+  const struct
+  {
+    const char* name;
+    const char* str;
+    float width;
+    float smallest;
+    bool shortened;
+  } cases[] = {
+    {"fits as it is", "WWWW", 200.f, 8.f, false},
+    {"fits when smaller", "WWWWWWWWWWWWWWWW", wideAt8 + 1.f, 8.f, false},
+    {"too wide at the smallest size", "WWWWWWWWWWWWWWWW", 0.6f * wideAt8, 8.f, true},
+    {"a blank before the cut goes too", "WWW WWWWWWWWWWWW", 0.3f * wideAt8, 8.f, true},
+    {"cut between characters, not bytes", "\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84",
+     0.3f * wideAt8, 8.f, true},
+    {"no smallest size: never cut", "WWWWWWWWWWWWWWWW", 0.6f * wideAt8, 0.f, false},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const FittedText fitted = FitOrShortenToWidth(g, style, c.str, c.width, c.smallest);
+    const std::string str = c.str;
+    if (!c.shortened)
+    {
+      EXPECT_EQ(fitted.str, str);
+      EXPECT_LE(g.MeasureText(fitted.style, fitted.str.c_str(), r), c.width);
+      continue;
+    }
+    EXPECT_EQ(fitted.style.mSize, c.smallest);
+    EXPECT_LE(g.MeasureText(fitted.style, fitted.str.c_str(), r), c.width);
+    const std::string ellipsis = "\u2026";
+    ASSERT_GT(fitted.str.size(), ellipsis.size());
+    const std::string head = fitted.str.substr(0, fitted.str.size() - ellipsis.size());
+    EXPECT_EQ(fitted.str.substr(head.size()), ellipsis);
+    EXPECT_EQ(str.compare(0, head.size(), head), 0) << fitted.str;
+    EXPECT_EQ(Utf8ToCodePoints(head).find(U'\uFFFD'), std::u32string::npos) << fitted.str;
+    EXPECT_NE(head.back(), ' ');
+    // As many characters as fit: one more that is not a blank would not.
+    const std::u32string chars = Utf8ToCodePoints(str);
+    const size_t kept = Utf8ToCodePoints(head).size();
+    const size_t next = chars.find_first_not_of(U' ', kept);
+    const std::string longer = CodePointsToUtf8(chars.substr(0, next + 1)) + ellipsis;
+    EXPECT_GT(g.MeasureText(fitted.style, longer.c_str(), r), c.width) << fitted.str;
   }
 }
