@@ -376,9 +376,8 @@ void IBPresetMenuNewQx<N>::Draw(IGraphics& g)
     IText style = mText;
     if (mNameHover) style.mFGColor = IColor(style.mFGColor.A, 255, 255, 255);
     // A name of wide letters is still too wide when shortened to mMaxNameChars.
-    const IRECT inner = TextArea(mNameTextRect);
-    const FittedText& fitted = mNameFit.Fit(g, style, ShortenWithEllipsis(name, mMaxNameChars), inner.W());
-    g.DrawText(fitted.style, fitted.str.c_str(), inner, &mBlend);
+    const FittedText& fitted = mNameFit.Fit(g, style, ShortenWithEllipsis(name, mMaxNameChars), mNameTextRect);
+    g.DrawText(fitted.style, fitted.str.c_str(), fitted.area, &mBlend);
   }
   SetTooltip(("Preset menu: " + name).c_str());
 }

@@ -187,6 +187,9 @@ public:
   // Width of the text; bounds becomes the text's rectangle placed in bounds by the alignments
   // (height: the font's ascent plus descent).
   float MeasureText(const IText& text, const char* str, IRECT& bounds) const;
+  // The box of the glyphs' outlines that DrawText(text, str, bounds) puts on the editor, in
+  // points; empty when it draws nothing.
+  IRECT MeasureTextInk(const IText& text, const char* str, const IRECT& bounds) const;
 
   // ---- redraw ----
   // Draws every dirty control's old and new areas, clipped to them, with every visible

@@ -359,20 +359,48 @@ void IGraphics::DrawLine(const IColor& color, float x1, float y1, float x2, floa
   PaintPathInFrame(deviceBox, true);
 }
 
+namespace
+{
+// The text's run in its font at unit scale, as MeasureText lays it out; null when there is no
+// such font or cairo cannot shape the text.
+const GlyphRuns::Run* MeasuredRun(DrawingContext& ctx, const IText& text, const char* str,
+                                  cairo_scaled_font_t*& font)
+{
+  cairo_font_face_t* face = ctx.GetFontFace(text.mFont);
+  font = face ? ctx.GetScaledFont(face, text.mSize, 1.0) : nullptr;
+  if (!font) return nullptr;
+  std::string buffer;
+  return ctx.glyphRuns.Get(font, ValidUtf8(str, buffer));
+}
+} // namespace
+
 float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) const
 {
-  cairo_font_face_t* face = mCtx->GetFontFace(text.mFont);
-  cairo_scaled_font_t* font = face ? mCtx->GetScaledFont(face, text.mSize, 1.0) : nullptr;
+  cairo_scaled_font_t* font = nullptr;
+  const GlyphRuns::Run* run = MeasuredRun(*mCtx, text, str, font);
   if (!font)
   {
     bounds = IRECT(bounds.L, bounds.T, bounds.L, bounds.T);
     return 0.f;
   }
-  std::string buffer;
-  const GlyphRuns::Run* run = mCtx->glyphRuns.Get(font, ValidUtf8(str, buffer));
   const TextPlacement placed = PlaceRun(font, run, text, bounds);
   bounds = placed.rect;
   return placed.rect.W();
+}
+
+IRECT IGraphics::MeasureTextInk(const IText& text, const char* str, const IRECT& bounds) const
+{
+  cairo_scaled_font_t* font = nullptr;
+  const GlyphRuns::Run* run = MeasuredRun(*mCtx, text, str, font);
+  if (!run || run->extents.width <= 0.0 || run->extents.height <= 0.0) return IRECT();
+  const TextPlacement placed = PlaceRun(font, run, text, bounds);
+  // The glyphs are drawn from their places rounded to whole device pixels.
+  const double s = GetTotalScale();
+  auto drawnAt = [s](double v) { return std::floor(v * s + 0.5) / s; };
+  const cairo_text_extents_t& ink = run->extents;
+  const float l = static_cast<float>(drawnAt(placed.rect.L) + ink.x_bearing);
+  const float t = static_cast<float>(drawnAt(placed.baseline) + ink.y_bearing);
+  return IRECT(l, t, l + static_cast<float>(ink.width), t + static_cast<float>(ink.height));
 }
 
 void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* pBlend)

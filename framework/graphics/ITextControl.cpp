@@ -14,9 +14,8 @@ void ITextControl::Draw(IGraphics& g)
 {
   g.FillRect(mBGColor, mRECT, &mBlend);
   if (mStr.empty() || g.GetControlInTextEntry() == this) return;
-  const IRECT inner = TextArea(mRECT);
-  const FittedText& fitted = mFit.Fit(g, mText, mStr, inner.W());
-  g.DrawText(fitted.style, fitted.str.c_str(), inner, &mBlend);
+  const FittedText& fitted = mFit.Fit(g, mText, mStr, mRECT);
+  g.DrawText(fitted.style, fitted.str.c_str(), fitted.area, &mBlend);
 }
 
 void ITextControl::SetStr(const char* str)

@@ -13,9 +13,9 @@ public:
                const IColor& BGColor = COLOR_TRANSPARENT, bool setBoundsBasedOnStr = false);
 
   // Fills the rectangle with mBGColor, then draws mStr in mText kTextMargin inside the
-  // rectangle's sides, made smaller when it is wider than that and, at the smallest legible
-  // size, shortened at its end with "…" (mStr keeps the whole text); the text is left out while
-  // it is empty or while the control is the one in the editor's text entry.
+  // rectangle's edges, made smaller when it is wider or taller than that and, at the smallest
+  // legible size, shortened at its end with "…" (mStr keeps the whole text); the text is left
+  // out while it is empty or while the control is the one in the editor's text entry.
   void Draw(IGraphics& g) override;
 
   // Stores the text (and refits the rectangles with mSetBoundsBasedOnStr); the caller marks

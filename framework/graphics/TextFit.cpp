@@ -1,6 +1,7 @@
 #include "framework/graphics/TextFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/Utf8.h"
@@ -34,7 +35,7 @@ IText FitTextToWidth(const IGraphics& g, const IText& text, const char* str, flo
 FittedText FitOrShortenToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth,
                                float smallestSize)
 {
-  FittedText fitted{FitTextToWidth(g, text, str.c_str(), maxWidth), str};
+  FittedText fitted{FitTextToWidth(g, text, str.c_str(), maxWidth), str, IRECT()};
   const float smallest = std::min(text.mSize, smallestSize);
   if (fitted.style.mSize >= smallest) return fitted;
   fitted.style.mSize = smallest;
@@ -51,18 +52,55 @@ FittedText FitOrShortenToWidth(const IGraphics& g, const IText& text, const std:
   return fitted;
 }
 
-const FittedText& TextFitMemo::Fit(const IGraphics& g, const IText& text, const std::string& str, float maxWidth)
+FittedText FitInBox(const IGraphics& g, const IText& text, const std::string& str, const IRECT& box,
+                    float smallestSize)
 {
-  if (!mKept || mSize != text.mSize || mMaxWidth != maxWidth || mFont != text.mFont || mStr != str)
+  const IRECT inner = TextArea(box);
+  FittedText fitted = FitOrShortenToWidth(g, text, str, inner.W(), smallestSize);
+  fitted.area = inner;
+  const float top = box.T + kTextMargin;
+  const float bottom = box.B - kTextMargin;
+  // The text is drawn from a whole device pixel, so it can be moved only by whole pixels: a
+  // pixel less than the room leaves it a place inside.
+  const float scale = g.GetTotalScale();
+  const float room = bottom - top - 1.f / scale;
+  IRECT ink = g.MeasureTextInk(fitted.style, fitted.str.c_str(), inner);
+  if (ink.H() > room && room > 0.f)
   {
-    mFitted = FitOrShortenToWidth(g, text, str, maxWidth, mSmallestSize);
+    // As for the width: from the proportional guess down until it fits.
+    fitted.style.mSize = std::max(kSmallestSize, fitted.style.mSize * room / ink.H());
+    ink = g.MeasureTextInk(fitted.style, fitted.str.c_str(), inner);
+    while (fitted.style.mSize > kSmallestSize && ink.H() > room)
+    {
+      fitted.style.mSize = std::max(kSmallestSize, fitted.style.mSize - 0.25f);
+      ink = g.MeasureTextInk(fitted.style, fitted.str.c_str(), inner);
+    }
+  }
+  if (ink.H() <= 0.f) return fitted;
+  float move = 0.f;
+  if (ink.T < top)
+    move = std::ceil((top - ink.T) * scale) / scale;
+  else if (ink.B > bottom)
+    move = -std::ceil((ink.B - bottom) * scale) / scale;
+  fitted.area = inner.GetTranslated(0.f, move);
+  return fitted;
+}
+
+const FittedText& TextFitMemo::Fit(const IGraphics& g, const IText& text, const std::string& str, const IRECT& box)
+{
+  const float scale = g.GetTotalScale();
+  if (!mKept || mSize != text.mSize || !(mBox == box) || mScale != scale || mFont != text.mFont || mStr != str)
+  {
+    mFitted = FitInBox(g, text, str, box, mSmallestSize);
     mStr = str;
     mFont = text.mFont;
     mSize = text.mSize;
-    mMaxWidth = maxWidth;
+    mBox = box;
+    mScale = scale;
     mKept = true;
   }
-  // Only the size and the text are the kept answer's; the colours and alignments follow the style.
+  // Only the size, the text and the area are the kept answer's; the colours and alignments
+  // follow the style.
   const float size = mFitted.style.mSize;
   mFitted.style = text;
   mFitted.style.mSize = size;

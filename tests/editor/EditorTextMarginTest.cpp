@@ -159,27 +159,25 @@ TEST(EditorTextMargin, EveryTextKeepsTwoPointsInsideItsBox)
           std::string name;
           IControl* control;
           IRECT box;
-          float edge;         // points of the box's own outline inside its rectangle
-          bool aboveAndBelow; // the margin is kept at the top and bottom too
+          float edge; // points of the box's own outline inside its rectangle
           std::function<void()> show;
         };
         std::vector<Box> boxes;
         int lastReadout = 0;
         for (IVTextControlQx* readout : VisibleReadouts(e, theme, lastReadout))
           for (const char* text : {"-126.0", "-132.0", "-INF"})
-            boxes.push_back({std::string("readout ") + text, readout, readout->GetRECT(), 0.f, true,
+            boxes.push_back({std::string("readout ") + text, readout, readout->GetRECT(), 0.f,
                              [readout, text] { readout->SetStr(text); }});
-        // The label's 15-point face fills its 15-point field: at its full size only its sides
-        // keep the margin.
-        boxes.push_back(
-          {"track label", &TrackLabel(e), TrackLabel(e).GetRECT(), 0.f, false, [&e] { TypeTrackLabel(e, "Vocals"); }});
-        boxes.push_back({"shortened track label", &TrackLabel(e), TrackLabel(e).GetRECT(), 0.f, true,
-                         [&e] { TypeTrackLabel(e, "WWWWWWWWWWWWWWWW"); }});
+        // The label's 15-point face is as tall as its field: capitals came near its top and
+        // tails left it at the bottom.
+        for (const char* text : {"Vocals", "VOX Jpgy", "WWWWWWWWWWWWWWWW"})
+          boxes.push_back({std::string("track label ") + text, &TrackLabel(e), TrackLabel(e).GetRECT(), 0.f,
+                           [&e, text] { TypeTrackLabel(e, text); }});
         auto& knob = dynamic_cast<IBKnobMultiControlQx&>(Control(e, record.controlIdx[kSlotPreGainKnobA]));
         boxes.push_back(
-          {"knob value", &knob, knob.GetValueTextRect(), 0.f, true, [&e, &knob] { e.MoveTo(knob.GetRECT()); }});
+          {"knob value", &knob, knob.GetValueTextRect(), 0.f, [&e, &knob] { e.MoveTo(knob.GetRECT()); }});
         const IRECT presetName = ToIRECT(common.mPresetNameTextRects[layout == kLayoutDual ? 0 : 1]);
-        boxes.push_back({"preset name", e.g->GetControlWithTag(3), presetName, 0.f, true, [] {}});
+        boxes.push_back({"preset name", e.g->GetControlWithTag(3), presetName, 0.f, [] {}});
         const struct
         {
           const char* name;
@@ -191,7 +189,7 @@ TEST(EditorTextMargin, EveryTextKeepsTwoPointsInsideItsBox)
           {"needle hold time", common.mHoldTimeControlIdx},
         };
         for (const auto& p : pageBoxes)
-          boxes.push_back({p.name, &Control(e, p.position), Control(e, p.position).GetRECT(), 1.f, true,
+          boxes.push_back({p.name, &Control(e, p.position), Control(e, p.position).GetRECT(), 1.f,
                            [&e] { e.SetParam(kShowConfigPage, 1); }});
 
         for (const Box& b : boxes)
@@ -202,12 +200,7 @@ TEST(EditorTextMargin, EveryTextKeepsTwoPointsInsideItsBox)
           const IRECT box = b.box.GetPadded(-b.edge);
           const PixelBox ink = TextInk(e, *b.control, b.box.GetPadded(8.f)).box;
           ASSERT_FALSE(ink.Empty()) << where;
-          PixelBox inside = DevicePixels(box, s);
-          if (!b.aboveAndBelow)
-          {
-            inside.t = ink.t - 2 * scale;
-            inside.b = ink.b + 2 * scale;
-          }
+          const PixelBox inside = DevicePixels(box, s);
           EXPECT_GE(Margin(ink, inside), 2 * scale) << where << ": " << Describe(ink) << " in " << Describe(inside);
         }
         e.MoveTo(0.f, 0.f);

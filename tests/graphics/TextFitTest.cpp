@@ -2,10 +2,30 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "GraphicsTestSupport.h"
 #include "framework/graphics/TextFit.h"
 #include "framework/graphics/Utf8.h"
+
+namespace
+{
+// An editor with the test face loaded as "Test".
+struct TestFaceEditor
+{
+  TestDelegate dlg;
+  TestResources res;
+  std::unique_ptr<HeadlessEditor> editor;
+
+  TestFaceEditor()
+  {
+    res.CopyFont("TestSans.ttf");
+    editor = std::make_unique<HeadlessEditor>(dlg, res, 200, 100, 1.f,
+                                              [](IGraphics* g) { g->LoadFont("Test", "TestSans.ttf"); });
+  }
+  const IGraphics& G() const { return editor->G(); }
+};
+} // namespace
 
 TEST(TextFitMemo, AnswersAsAFreshFitWheneverTheTextFontSizeOrWidthChanges)
 {
@@ -55,7 +75,8 @@ TEST(TextFitMemo, AnswersAsAFreshFitWheneverTheTextFontSizeOrWidthChanges)
     SCOPED_TRACE(s.name);
     const IText style(s.size, s.color, s.font, EAlign::Far);
     const IText fresh = FitTextToWidth(g, style, s.str, s.width);
-    const IText kept = memo.Fit(g, style, s.str, s.width).style;
+    // Tall enough that only the width counts.
+    const IText kept = memo.Fit(g, style, s.str, IRECT(0.f, 0.f, s.width + 2.f * kTextMargin, 100.f)).style;
     EXPECT_EQ(fresh.mSize < s.size, s.shrinks);
     EXPECT_EQ(kept.mSize, fresh.mSize);
     EXPECT_EQ(kept.mFont, style.mFont);
@@ -66,10 +87,7 @@ TEST(TextFitMemo, AnswersAsAFreshFitWheneverTheTextFontSizeOrWidthChanges)
 
 TEST(FitOrShortenToWidth, ShrinksToTheSmallestSizeThenCutsTheEndWithAnEllipsis)
 {
-  TestDelegate dlg;
-  TestResources res;
-  res.CopyFont("TestSans.ttf");
-  HeadlessEditor editor(dlg, res, 200, 100, 1.f, [](IGraphics* g) { g->LoadFont("Test", "TestSans.ttf"); });
+  const TestFaceEditor editor;
   const IGraphics& g = editor.G();
   const IText style(15.f, COLOR_WHITE, "Test", EAlign::Center);
   IRECT r;
@@ -116,5 +134,52 @@ TEST(FitOrShortenToWidth, ShrinksToTheSmallestSizeThenCutsTheEndWithAnEllipsis)
     const size_t next = chars.find_first_not_of(U' ', kept);
     const std::string longer = CodePointsToUtf8(chars.substr(0, next + 1)) + ellipsis;
     EXPECT_GT(g.MeasureText(fitted.style, longer.c_str(), r), c.width) << fitted.str;
+  }
+}
+
+// A face's line is taller than its letters: placed by ascent and descent, a large size in a
+// low box put capitals near its top and tails below its bottom. The ink keeps the margin above
+// and below; a text that already does so is left as it is.
+TEST(FitInBox, KeepsTheInkTheMarginInsideTheBoxAboveAndBelow)
+{
+  const TestFaceEditor editor;
+  const IGraphics& g = editor.G();
+  const struct
+  {
+    const char* name;
+    const char* str;
+    EVAlign align;
+    float height;
+    bool shrinks;
+    bool moves;
+  } cases[] = {
+    {"a low line in a tall box", "Vocals", EVAlign::Middle, 40.f, false, false},
+    {"dashes at the size's height", "----------", EVAlign::Middle, 15.f, false, false},
+    {"capitals at the size's height", "VOCALS", EVAlign::Middle, 15.f, true, false},
+    {"tails at the size's height", "Guitar jpgy", EVAlign::Middle, 15.f, true, true},
+    {"tails at the bottom of a tall box", "jpgy", EVAlign::Bottom, 40.f, false, true},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const IText style(15.f, COLOR_WHITE, "Test", EAlign::Center, c.align);
+    const IRECT box(10.f, 20.f, 110.f, 20.f + c.height);
+    const FittedText fitted = FitInBox(g, style, c.str, box, 8.f);
+    EXPECT_EQ(fitted.str, c.str);
+    EXPECT_EQ(fitted.style.mSize < style.mSize, c.shrinks) << fitted.style.mSize;
+    const IRECT placed = TextArea(box);
+    EXPECT_EQ(!(fitted.area == placed), c.moves);
+    const IRECT ink = g.MeasureTextInk(fitted.style, fitted.str.c_str(), fitted.area);
+    ASSERT_GT(ink.H(), 0.f);
+    EXPECT_GE(ink.L, box.L + kTextMargin);
+    EXPECT_LE(ink.R, box.R - kTextMargin);
+    EXPECT_GE(ink.T, box.T + kTextMargin);
+    EXPECT_LE(ink.B, box.B - kTextMargin);
+    // Moved no further than the margin asks, in whole pixels: the ink meets it at the top or
+    // the bottom.
+    if (c.moves)
+    {
+      EXPECT_LT(std::min(ink.T - box.T, box.B - ink.B), kTextMargin + 1.f);
+    }
   }
 }
