@@ -361,13 +361,13 @@ void IGraphics::DrawLine(const IColor& color, float x1, float y1, float x2, floa
 
 namespace
 {
-// The text's run in its font at unit scale, as MeasureText lays it out; null when there is no
-// such font or cairo cannot shape the text.
-const GlyphRuns::Run* MeasuredRun(DrawingContext& ctx, const IText& text, const char* str,
+// The text's run in its font at the given device scale; null when there is no such font or
+// cairo cannot shape the text.
+const GlyphRuns::Run* MeasuredRun(DrawingContext& ctx, const IText& text, const char* str, double scale,
                                   cairo_scaled_font_t*& font)
 {
   cairo_font_face_t* face = ctx.GetFontFace(text.mFont);
-  font = face ? ctx.GetScaledFont(face, text.mSize, 1.0) : nullptr;
+  font = face ? ctx.GetScaledFont(face, text.mSize, scale) : nullptr;
   if (!font) return nullptr;
   std::string buffer;
   return ctx.glyphRuns.Get(font, ValidUtf8(str, buffer));
@@ -377,7 +377,7 @@ const GlyphRuns::Run* MeasuredRun(DrawingContext& ctx, const IText& text, const 
 float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) const
 {
   cairo_scaled_font_t* font = nullptr;
-  const GlyphRuns::Run* run = MeasuredRun(*mCtx, text, str, font);
+  const GlyphRuns::Run* run = MeasuredRun(*mCtx, text, str, 1.0, font);
   if (!font)
   {
     bounds = IRECT(bounds.L, bounds.T, bounds.L, bounds.T);
@@ -390,13 +390,15 @@ float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) 
 
 IRECT IGraphics::MeasureTextInk(const IText& text, const char* str, const IRECT& bounds) const
 {
+  // In the font drawn at the editor's scale, whose outlines are those of the pixels drawn.
+  const double s = GetTotalScale();
   cairo_scaled_font_t* font = nullptr;
-  const GlyphRuns::Run* run = MeasuredRun(*mCtx, text, str, font);
+  const GlyphRuns::Run* run = MeasuredRun(*mCtx, text, str, s, font);
   if (!run || run->extents.width <= 0.0 || run->extents.height <= 0.0) return IRECT();
   const TextPlacement placed = PlaceRun(font, run, text, bounds);
-  // The glyphs are drawn from their places rounded to whole device pixels.
-  const double s = GetTotalScale();
-  auto drawnAt = [s](double v) { return std::floor(v * s + 0.5) / s; };
+  // The glyphs are drawn from their places rounded to whole device pixels, from the place as
+  // cairo keeps it, in 1/256 of a pixel: a place just under a half pixel may round up.
+  auto drawnAt = [s](double v) { return std::floor(std::nearbyint(v * s * 256.0) / 256.0 + 0.5) / s; };
   const cairo_text_extents_t& ink = run->extents;
   const float l = static_cast<float>(drawnAt(placed.rect.L) + ink.x_bearing);
   const float t = static_cast<float>(drawnAt(placed.baseline) + ink.y_bearing);
