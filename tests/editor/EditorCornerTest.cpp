@@ -12,6 +12,7 @@
 #include "controls/IBBitmapControlQx.h"
 #include "controls/IBBitmapControlRotateQx.h"
 #include "framework/graphics/ICornerResizerControl.h"
+#include "framework/graphics/ITextControl.h"
 
 namespace
 {
@@ -139,8 +140,8 @@ TEST(EditorCorner, TheResizeHandleIsDrawnAndGrabbedOverNoControl)
   });
 }
 
-// The Deluxe layout switch, MATCH button and track label slot ran to the editor's bottom edge,
-// and the DAW Sync menu to the configuration page's frame.
+// The Deluxe layout switch, MATCH button and track label ran to the editor's bottom edge, and
+// the DAW Sync menu to the configuration page's frame.
 TEST(EditorCorner, EveryControlKeepsClearOfTheEditorsEdgesAndThePagesFrame)
 {
   constexpr float kEdgeRoom = 2.f;
@@ -155,6 +156,17 @@ TEST(EditorCorner, EveryControlKeepsClearOfTheEditorsEdgesAndThePagesFrame)
                         static_cast<float>(edge.b) / s);
     EXPECT_TRUE(edge.Empty()) << where << ": drawn within " << kEdgeRoom << " points of the edges " << Describe(edge)
                               << " by" << ControlsAt(e, edgeBox, false);
+    // A text's box too: the text is fitted inside it, so a box at the edge takes its text
+    // there (the Deluxe track label's reached a point above the bottom edge).
+    for (int i = 0; i < e.g->NControls(); ++i)
+    {
+      const IControl& c = *e.g->GetControl(i);
+      const IRECT r = c.GetRECT();
+      if (c.IsHidden() || !dynamic_cast<const ITextControl*>(&c)) continue;
+      EXPECT_TRUE(r.L >= inside.L && r.T >= inside.T && r.R <= inside.R && r.B <= inside.B)
+        << where << ": control #" << i << " (" << r.L << ", " << r.T << ", " << r.R << ", " << r.B << ") within "
+        << kEdgeRoom << " points of the edges";
+    }
 
     // The page's own controls come after it in the list.
     const int page = e.plug->mCommonControlIdx.mConfigPageControlIdx;
