@@ -89,7 +89,7 @@ FittedText FitInBox(const IGraphics& g, const IText& text, const std::string& st
 const FittedText& TextFitMemo::Fit(const IGraphics& g, const IText& text, const std::string& str, const IRECT& box)
 {
   const float scale = g.GetTotalScale();
-  if (!mKept || mSize != text.mSize || !(mBox == box) || mScale != scale || mFont != text.mFont || mStr != str)
+  if (!mKept || mSize != text.mSize || mBox != box || mScale != scale || mFont != text.mFont || mStr != str)
   {
     mFitted = FitInBox(g, text, str, box, mSmallestSize);
     mStr = str;

@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "EditorPixels.h"
 #include "EditorTestFixture.h"
 #include "GraphicsTestSupport.h"
 #include "controls/IBBitmapControlQx.h"
@@ -54,11 +55,6 @@ const BitmapFile kBitmapFiles[] = {
   {"dawsyncmode.png", 2, 62, 20},
 };
 
-std::string Describe(const IRECT& r)
-{
-  return "(" + std::to_string(r.L) + ", " + std::to_string(r.T) + ", " + std::to_string(r.R) + ", " +
-         std::to_string(r.B) + ")";
-}
 std::string Describe(const RecordRect& r) { return Describe(ToIRECT(r)); }
 
 IRECT FrameAt(float x, float y, int bitmap)

@@ -96,8 +96,7 @@ std::string ControlsAt(BundleEditor& e, const IRECT& box, bool pressedOnly)
         !c->GetRECT().Intersects(box))
       continue;
     const IRECT r = c->GetRECT();
-    names += " #" + std::to_string(i) + " (" + std::to_string(r.L) + ", " + std::to_string(r.T) + ", " +
-             std::to_string(r.R) + ", " + std::to_string(r.B) + ")";
+    names += " #" + std::to_string(i) + " " + Describe(r);
   }
   return names;
 }
@@ -164,7 +163,7 @@ TEST(EditorCorner, EveryControlKeepsClearOfTheEditorsEdgesAndThePagesFrame)
       const IRECT r = c.GetRECT();
       if (c.IsHidden() || !dynamic_cast<const ITextControl*>(&c)) continue;
       EXPECT_TRUE(r.L >= inside.L && r.T >= inside.T && r.R <= inside.R && r.B <= inside.B)
-        << where << ": control #" << i << " (" << r.L << ", " << r.T << ", " << r.R << ", " << r.B << ") within "
+        << where << ": control #" << i << " " << Describe(r) << " within "
         << kEdgeRoom << " points of the edges";
     }
 
@@ -177,7 +176,7 @@ TEST(EditorCorner, EveryControlKeepsClearOfTheEditorsEdgesAndThePagesFrame)
       if (c.IsHidden()) continue;
       const IRECT r = c.GetRECT();
       EXPECT_TRUE(r.L >= pageInside.L && r.T >= pageInside.T && r.R <= pageInside.R && r.B <= pageInside.B)
-        << where << ": control #" << i << " (" << r.L << ", " << r.T << ", " << r.R << ", " << r.B << ") within "
+        << where << ": control #" << i << " " << Describe(r) << " within "
         << kPageRoom << " points of the page's edge";
     }
   });

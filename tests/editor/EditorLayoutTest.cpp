@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "EditorPixels.h"
 #include "EditorTestFixture.h"
 #include "GraphicsTestSupport.h"
 #include "controls/IBBitmapControlQx.h"
@@ -158,12 +159,6 @@ IRECT ExpectedRect(const Role& role, int theme)
     r.B += role.deluxeDy;
   }
   return r;
-}
-
-std::string Describe(const IRECT& r)
-{
-  return "(" + std::to_string(r.L) + ", " + std::to_string(r.T) + ", " + std::to_string(r.R) + ", " +
-         std::to_string(r.B) + ")";
 }
 
 // The stand-in for the common controls attaches two parameter-bound controls.

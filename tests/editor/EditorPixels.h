@@ -46,6 +46,13 @@ inline std::string Describe(const PixelBox& p)
          std::to_string(p.b) + "] " + std::to_string(p.count) + " px";
 }
 
+// A rectangle in points, as "(L, T, R, B)".
+inline std::string Describe(const IRECT& r)
+{
+  return "(" + std::to_string(r.L) + ", " + std::to_string(r.T) + ", " + std::to_string(r.R) + ", " +
+         std::to_string(r.B) + ")";
+}
+
 // The device-pixel rectangle of a rectangle in points.
 inline PixelBox DevicePixels(const IRECT& r, float scale)
 {

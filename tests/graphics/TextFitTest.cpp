@@ -168,7 +168,7 @@ TEST(FitInBox, KeepsTheInkTheMarginInsideTheBoxAboveAndBelow)
     EXPECT_EQ(fitted.str, c.str);
     EXPECT_EQ(fitted.style.mSize < style.mSize, c.shrinks) << fitted.style.mSize;
     const IRECT placed = TextArea(box);
-    EXPECT_EQ(!(fitted.area == placed), c.moves);
+    EXPECT_EQ(fitted.area != placed, c.moves);
     const IRECT ink = g.MeasureTextInk(fitted.style, fitted.str.c_str(), fitted.area);
     ASSERT_GT(ink.H(), 0.f);
     EXPECT_GE(ink.L, box.L + kTextMargin);
