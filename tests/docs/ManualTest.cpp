@@ -1,6 +1,7 @@
 // The manual as the build leaves it in the bundle: a real PDF of the expected length that
-// speaks of every meter mode and whose contents give each heading's page, read back with
-// pdftotext.
+// speaks of every meter mode, whose contents give each heading's page and whose lines keep
+// each number with its unit, read back with pdftotext.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -92,6 +94,40 @@ std::vector<std::string> SourceHeadings()
   }
   return headings;
 }
+
+// The lines of the manual from the line that is exactly `heading` (the heading itself, not its
+// contents entry) up to the line that is exactly `next`, joined with spaces.
+std::string SectionText(const std::vector<std::vector<std::string>>& pages, const std::string& heading,
+                        const std::string& next)
+{
+  std::string section;
+  bool inside = false;
+  for (const auto& page : pages)
+    for (const std::string& line : page)
+    {
+      if (inside && line == next) return section;
+      if (inside) section += line + " ";
+      inside = inside || line == heading;
+    }
+  return section;
+}
+
+// Each number with its unit ("3 s", "-18 dBFS", "99 %") and each dimension with its unit
+// ("472 × 308 points") in `text`, spaces removed, with how often it occurs. pdftotext may
+// write the space before a unit narrower than a blank, or not at all.
+std::map<std::string, int> NumbersWithUnits(const std::string& text)
+{
+  static const std::regex numberWithUnit(
+    R"((^|[^\w.])((?:−|\+|-)?[0-9]+(?:\.[0-9]+)? ?(?:× ?[0-9]+ ?)?(?:dBFS|dB|LUFS|LU|kHz|MHz|Hz|ms|s|VU|points|%))(?![\w%]))");
+  std::map<std::string, int> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), numberWithUnit); it != std::sregex_iterator(); ++it)
+  {
+    std::string key = (*it)[2].str();
+    key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
+    ++found[key];
+  }
+  return found;
+}
 } // namespace
 
 TEST(Manual, TheBundleCarriesAPdf)
@@ -140,4 +176,36 @@ TEST(Manual, ItsContentsGiveThePageOfEveryHeading)
     const auto& lines = pages[static_cast<size_t>(page - 1)];
     EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << "not on page " << page;
   }
+}
+
+// The keep-units filter turns the spaces of "3 s" and "472 × 308 points" into non-breaking
+// ones: each such group of the sources is printed whole on one line, as often as the sources
+// have it (table cells and soft line breaks included).
+TEST(Manual, NoNumberIsPrintedApartFromItsUnitOrDimension)
+{
+  std::string sources;
+  for (const auto& entry : std::filesystem::directory_iterator(QV_MANUAL_SOURCE_DIR))
+    if (entry.path().extension() == ".md") sources += ReadFile(entry.path().string()) + "\n";
+  std::replace(sources.begin(), sources.end(), '\n', ' ');
+  const std::map<std::string, int> written = NumbersWithUnits(sources);
+  ASSERT_GT(written.count("472×308points"), 0u) << "the sources name no dimension";
+
+  std::map<std::string, int> printed;
+  for (const auto& page : Pages(ManualText()))
+    for (const std::string& line : page)
+      for (const auto& [group, count] : NumbersWithUnits(line)) printed[group] += count;
+  ASSERT_FALSE(printed.empty()) << "pdftotext could not read " << kManual;
+  for (const auto& [group, count] : written)
+    EXPECT_GE(printed[group], count) << "\"" << group << "\" is broken across a line " << count - printed[group]
+                                     << " time(s)";
+}
+
+// MATCH moves the pre-gain by the maximum in dB, which PPM BBC shows as a mark and both PPM
+// modes show as "0.0" far below the reference: the gain match section tells both modes.
+TEST(Manual, GainMatchIsToldForThePpmModes)
+{
+  const std::string section = SectionText(Pages(ManualText()), "Gain match", "Readouts, red needle and overload LED");
+  ASSERT_FALSE(section.empty()) << "no gain match section in " << kManual;
+  for (const char* term : {"PPM BBC", "mark 4", "MAX 2.4 raises it by 6.4 dB", "PPM EBU", "−70 dBFS", "+36 dB"})
+    EXPECT_THAT(section, testing::HasSubstr(term));
 }
