@@ -22,18 +22,18 @@ std::string ScaledFileName(const std::string& name, int scale)
   return scaled;
 }
 
-// One FreeType library for the process: cairo may keep font faces alive in its caches after
-// a graphics object is gone, and each face needs the library it came from.
-FT_Library FreeTypeLibrary()
+// A face's FreeType library is its own and goes with it (FT_Done_FreeType frees the face too).
+// cairo's process-wide font cache frees a face on whatever thread lets its last scaled font
+// go, maybe another part of the host process drawing text, while an editor opens faces on
+// its own thread; FreeType lets threads share a library only with a lock around every face
+// opened and freed. With nothing shared nothing needs the lock, and no library outlives its
+// faces. A library costs 3 KB and 15 to 60 us, less than the face it holds.
+const cairo_user_data_key_t kLibraryKey{};
+
+void DoneLibrary(void* library)
 {
-  static FT_Library library = nullptr;
-  if (!library && FT_Init_FreeType(&library) != 0) library = nullptr;
-  return library;
+  FT_Done_FreeType(static_cast<FT_Library>(library));
 }
-
-const cairo_user_data_key_t kFaceKey{};
-
-void DoneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 } // namespace
 
 IBitmap IGraphics::LoadBitmap(const char* name, int nStates, bool framesAreHorizontal, int targetScale)
@@ -68,17 +68,20 @@ IBitmap IGraphics::GetScaledBitmap(const IBitmap& src)
 bool IGraphics::LoadFont(const char* fontID, const char* fileName)
 {
   if (!fontID || !fileName) return false;
-  FT_Library library = FreeTypeLibrary();
-  if (!library) return false;
   const std::string path = mResourcePath + "/" + fileName;
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return false;
   FT_Face face = nullptr;
-  if (FT_New_Face(library, path.c_str(), 0, &face) != 0) return false;
+  if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
+  {
+    FT_Done_FreeType(library);
+    return false;
+  }
   cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
-  if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, DoneFace) !=
-      CAIRO_STATUS_SUCCESS)
+  if (cairo_font_face_set_user_data(cairoFace, &kLibraryKey, library, DoneLibrary) != CAIRO_STATUS_SUCCESS)
   {
     cairo_font_face_destroy(cairoFace);
-    FT_Done_Face(face);
+    FT_Done_FreeType(library);
     return false;
   }
   auto& slot = mCtx->fonts[fontID];
