@@ -24,10 +24,10 @@ std::string ScaledFileName(const std::string& name, int scale)
 
 // A face's FreeType library is its own and goes with it (FT_Done_FreeType frees the face too).
 // cairo's process-wide font cache frees a face on whatever thread lets its last scaled font
-// go, maybe another part of the host process drawing text, while an editor opens faces on
-// its own thread; FreeType lets threads share a library only with a lock around every face
-// opened and freed. With nothing shared nothing needs the lock, and no library outlives its
-// faces. A library costs 3 KB and 15 to 60 us, less than the face it holds.
+// go, maybe another part of the host process drawing text, while editors open faces on the
+// host's main thread; FreeType lets threads share a library only with a lock around every
+// face opened and freed. With nothing shared nothing needs the lock, and no library outlives
+// its faces. A library costs 3 KB and 15 to 60 us, less than the face it holds.
 const cairo_user_data_key_t kLibraryKey{};
 
 void DoneLibrary(void* library)

@@ -14,7 +14,8 @@
 // only inside a host's window.
 //
 // The host's run loop watches GetEventFD() and calls ProcessPlatformEvents when it is
-// readable, and calls OnRedrawTimer at every tick of the view's timer. Main thread only.
+// readable, and calls OnRedrawTimer at every tick of the view's timer. Main thread only, as
+// every editor of the process (PlugView.h).
 class IGraphicsX11 : public IGraphics
 {
 public:

@@ -13,7 +13,8 @@
 // request has ended. The outermost trap ends either by waiting for the server's answers, so
 // that the errors of its requests arrive while it is in place (Ending::Wait), or by sending
 // its requests without waiting (Ending::Flush): their errors, if any, are caught later by the
-// trap under which the connection is next read, and count for nobody's Failed(). Main thread only.
+// trap under which the connection is next read, and count for nobody's Failed(). Main thread
+// only (PlugView.h): the traps of every editor share Xlib's process-wide handlers without a lock.
 class X11ErrorTrap
 {
 public:

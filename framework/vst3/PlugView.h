@@ -17,7 +17,15 @@
 // its resizes reach the host through IPlugFrame::resizeView.
 //
 // Lifecycle: made by IPlugVST3::createView with one reference; it holds a reference to the
-// adapter while it lives. Everything runs on the host's main thread.
+// adapter while it lives.
+//
+// Threads: every call and every run-loop callback comes on the host's main thread, the UI
+// thread on which VST3 asks hosts to call IPlugView. Every editor of the process lives on that
+// one thread, and what editors share is not locked for it: the X error traps (Xlib's handlers
+// are process-wide) and the plug-in's process-wide idle work. Two editors attached at once on
+// two threads are not supported. Only what cairo or the host reaches from other threads
+// regardless is guarded: the font faces, which cairo's process-wide cache frees on whatever
+// thread lets them go (IGraphicsResources.cpp).
 class PlugView : public Steinberg::IPlugView,
                  public Steinberg::IPlugViewContentScaleSupport,
                  public IPlugVST3::EditorLink
