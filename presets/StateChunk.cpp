@@ -1,5 +1,6 @@
 #include "presets/StateChunk.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -59,36 +60,50 @@ int64_t PaddedEnd(int64_t versionPos, uint32_t size)
   return versionPos + size + (size & 1u);
 }
 
-// Whether the RIFF size agrees with what follows the XML block, so that the end it gives is
-// where the writer put what comes after the state (a host project's bypass flag, never a
-// byte of the label). The container ends right after the XML block (the preset form), or
-// it holds whole the sub-chunk there and ends within the chunk; only a chunk that itself
-// ends inside that sub-chunk (a stream cut inside the label) cannot tell, and whoever reads
-// on at the end finds nothing there.
+// The nearer of the two ends a sub-chunk at pos can have: where its size field ends it and,
+// for a "QVE0" sub-chunk, where its label length does (the same place when it is well
+// formed). A field the chunk does not hold gives the end of the fields before it, which
+// lies beyond the chunk as well.
+int64_t NearerSubChunkEnd(const IByteChunk& chunk, int64_t pos)
+{
+  uint32_t size = 0, length = 0;
+  if (!GetU32(chunk, pos + 4, size)) return pos + kSubChunkHeader;
+  const int64_t bySize = PaddedEnd(pos + kSubChunkHeader, size);
+  if (!HasTag(chunk, pos, "QVE0")) return bySize;
+  const int64_t lengthEnd = pos + kSubChunkHeader + kSubChunkFields;
+  if (!GetU32(chunk, pos + 12, length)) return std::min(bySize, lengthEnd);
+  return std::min(bySize, lengthEnd + length + (length & 1u));
+}
+
+// Whether the RIFF size gives the end where the writer put what comes after the state (a
+// host project's bypass flag). The container ends right after the XML block (the preset
+// form), or after the sub-chunk there, within the chunk. A "QVE0" size and label length that
+// disagree are damage after the parameters: either end will do. A chunk that ends before
+// the sub-chunk by both (a stream cut inside the label) cannot tell, and whoever reads on
+// at the end finds nothing there. An end on a "QVE0" tag is never taken: what follows the
+// state would be read from the label.
 bool RiffEndAgrees(const IByteChunk& chunk, int64_t xmlEnd, int64_t riffEnd)
 {
+  if (riffEnd > std::numeric_limits<int>::max() || HasTag(chunk, riffEnd, "QVE0")) return false;
   if (riffEnd == xmlEnd) return true;
-  if (riffEnd < xmlEnd + kSubChunkHeader || riffEnd > std::numeric_limits<int>::max()) return false;
-  uint32_t size = 0;
-  if (!GetU32(chunk, xmlEnd + 4, size)) return true;
-  const int64_t subChunkEnd = PaddedEnd(xmlEnd + kSubChunkHeader, size);
-  if (subChunkEnd > chunk.Size()) return true;
-  return subChunkEnd <= riffEnd && riffEnd <= chunk.Size();
+  if (riffEnd < xmlEnd + kSubChunkHeader) return false;
+  const int64_t nearer = NearerSubChunkEnd(chunk, xmlEnd);
+  if (nearer > chunk.Size()) return true;
+  return nearer <= riffEnd && riffEnd <= chunk.Size();
 }
 
 // The label of a "QVE0" sub-chunk at pos that lies whole, pad byte included, within the
-// chunk and the container. False for anything else (no "QVE0", another version, a size that
-// disagrees with the length, a cut): the current label stays, and the parameters read
-// before it keep the project's settings.
-bool ReadLabel(const IByteChunk& chunk, int64_t pos, int64_t riffEnd, std::string& label)
+// chunk (the container holds it whenever it does: RiffEndAgrees). False for anything else
+// (no "QVE0", another version, a size that disagrees with the length, a cut): the current
+// label stays, and the parameters read before it keep the project's settings.
+bool ReadLabel(const IByteChunk& chunk, int64_t pos, std::string& label)
 {
   uint32_t size = 0, version = 0, length = 0;
   if (!HasTag(chunk, pos, "QVE0") || !GetU32(chunk, pos + 4, size) || !GetU32(chunk, pos + 8, version) ||
       !GetU32(chunk, pos + 12, length))
     return false;
   if (version != kVersion || size != kSubChunkFields + length) return false;
-  const int64_t end = PaddedEnd(pos + kSubChunkHeader, size);
-  if (end > riffEnd || end > chunk.Size()) return false;
+  if (PaddedEnd(pos + kSubChunkHeader, size) > chunk.Size()) return false;
   const char* bytes = reinterpret_cast<const char*>(chunk.GetData()) + pos + 16;
   label.assign(bytes, strnlen(bytes, length));
   return true;
@@ -147,6 +162,6 @@ int ReadStateChunk(IPlugBase& plug, std::string& trackLabel, const IByteChunk& c
   // An XML block that does not read leaves the parameters alone; the label is still taken.
   IXMLParameters::ReadStateXml(plug, chunk, static_cast<int>(p + 28), filter, table);
   std::string label;
-  if (ReadLabel(chunk, e, riffEnd, label)) trackLabel = label;
+  if (ReadLabel(chunk, e, label)) trackLabel = label;
   return static_cast<int>(riffEnd);
 }

@@ -34,7 +34,9 @@ void AppendPresetChunk(const IPlugBase& plug, IByteChunk& chunk, std::vector<dou
 //  - startPos itself, with nothing read, when no "RIFF" tag starts there;
 //  - -1, with nothing changed, for damage up to the end of the XML block: a field cut off,
 //    a wrong form type, tag or version, an XML size that disagrees with its length field,
-//    or a RIFF size that does not end after the XML block or after the sub-chunk there;
+//    or a RIFF size that does not end right after the XML block or, within the chunk, after
+//    the sub-chunk there (as its size or, for "QVE0", its label length ends it), or that
+//    ends on a "QVE0" tag;
 //  - else the parameters are restored through ReadStateXml (with filter, only those the
 //    table admits; an XML block that fails to read changes no parameter) and, in the
 //    host-state form, the label (up to its first zero byte). Damage after the XML block

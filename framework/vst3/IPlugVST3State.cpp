@@ -65,13 +65,16 @@ tresult IPlugVST3::RestoreState_ui(IBStream* stream)
   if (pos <= 0) return kResultFalse;
   stream->seek(pos, IBStream::kIBSeekSet, nullptr);
   int32 bypassed = 0;
-  if (stream->read(&bypassed, sizeof(bypassed), nullptr) != kResultOk)
+  int32 nRead = 0;
+  if (stream->read(&bypassed, sizeof(bypassed), &nRead) != kResultOk)
   {
     // The plug-in holds the restored values: the editor follows even though the answer is false.
     mPlug->OnRestoreState();
     return kResultFalse;
   }
-  FinishRestore_ui(bypassed != 0);
+  // A flag that is not all there (the stream ends before or inside it) is no flag: the
+  // instance keeps its bypass.
+  FinishRestore_ui(nRead == static_cast<int32>(sizeof(bypassed)) ? bypassed != 0 : mPlug->GetBypassed());
   return kResultOk;
 }
 

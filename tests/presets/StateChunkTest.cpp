@@ -161,6 +161,7 @@ TEST_F(StateChunkTest, DamagedStatesChangeNothingTheyShouldNot)
     {"XML length negative", [](std::string& b) { PutLE32At(b, kXmlLengthPos, 0xFFFFFFFFu); }, Outcome::kRejected},
     {"RIFF size huge", [](std::string& b) { PutLE32At(b, 4, 0xFFFFFFFFu); }, Outcome::kRejected},
     {"RIFF size odd, no pad byte", [&](std::string& b) { PutLE32At(b, 4, static_cast<uint32_t>(b.size() - 8 + 1)); }, Outcome::kRejected},
+    {"RIFF size ends at the QVE0 tag", [&](std::string& b) { PutLE32At(b, 4, static_cast<uint32_t>(QveOffset(b) - 8)); }, Outcome::kRejected},
     {"RIFF size ends inside QVE0", [&](std::string& b) { PutLE32At(b, 4, static_cast<uint32_t>(QveOffset(b) + 6 - 8)); }, Outcome::kRejected},
     {"RIFF size ends at the label's text", [&](std::string& b) { PutLE32At(b, 4, static_cast<uint32_t>(QveOffset(b) + 16 - 8)); }, Outcome::kRejected},
     {"RIFF size huge, cut inside the label", [](std::string& b) { b.resize(QveOffset(b) + 10); PutLE32At(b, 4, 0xFFFFFFF0u); }, Outcome::kRejected},
