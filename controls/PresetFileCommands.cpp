@@ -1,7 +1,6 @@
 #include "controls/PresetFileCommands.h"
 
 #include <cerrno>
-#include <system_error>
 
 #include "controls/IBPresetMenuNewQx.h"
 #include "core/Quarvel2.h"
@@ -46,7 +45,5 @@ void SaveChosenPresetFile(Quarvel2& plug, IGraphics* ui)
                                          nullptr))
     return;
   // Otherwise the user would take the preset for saved.
-  const std::string reason = std::generic_category().message(errno);
-  ui->ShowMessageBox(("The preset could not be saved to \"" + path + "\": " + reason + ".").c_str(),
-                     kSavePresetFailedTitle, kMB_OK);
+  ui->ShowMessageBox(PresetSaveFailedText(path, errno).c_str(), kSavePresetFailedTitle, kMB_OK);
 }

@@ -1,4 +1,7 @@
 #include "core/Quarvel2.h"
+
+#include <cerrno>
+
 #include "presets/PresetFiles.h"
 
 // Actions of the parameter-change handler and the idle handler that need an editor.
@@ -42,8 +45,11 @@ void Quarvel2::SaveChosenPresetFile_ui()
 
 void Quarvel2::SaveDefaultPreset_ui()
 {
-  if (!GetUI()) return;
-  SaveDefaultPreset(*this, mVST3Folder, false, false, nullptr);
+  if (!GetUI() || SaveDefaultPreset(*this, mVST3Folder, false, false, nullptr)) return;
+  // As a failed "Save preset" does: otherwise the user would take the default for saved.
+  mMessageText = PresetSaveFailedText(DefaultPresetPath(mVST3Folder), errno);
+  mMessageTitle = kSaveDefaultFailedTitle;
+  mMessagePending = true;
 }
 
 void Quarvel2::RescanUserPresets_ui()

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "presets/StateChunk.h"
 #include "presets/XmlPresetFile.h"
@@ -12,11 +13,6 @@
 namespace
 {
 constexpr size_t kMaxPathNameLen = 1023;
-
-std::string DefaultPresetPath(const std::string& folder)
-{
-  return folder + "/" + kDefaultPresetName + kPresetFileExt;
-}
 
 // Whether the value goes into the parameter, by the load's mode.
 bool LoadSetsValue(const IXMLPreset& xml, const IPlugBase& plug, int paramIdx, bool skipExcluded, bool filtered)
@@ -80,6 +76,16 @@ bool IXMLPreset::SaveDefaultPreset(const IPlugBase& plug, const std::string& fol
 {
   if (folder.empty()) return false;
   return SavePresetFile(plug, DefaultPresetPath(folder).c_str(), "Init", filtered, hasData, data);
+}
+
+std::string DefaultPresetPath(const std::string& folder)
+{
+  return folder + "/" + kDefaultPresetName + kPresetFileExt;
+}
+
+std::string PresetSaveFailedText(const std::string& path, int error)
+{
+  return "The preset could not be saved to \"" + path + "\": " + std::generic_category().message(error) + ".";
 }
 
 std::string PresetNameFromPath(const char* path)

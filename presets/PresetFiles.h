@@ -11,6 +11,16 @@
 constexpr const char* kPresetFileExt = ".qvs";
 constexpr const char* kDefaultPresetName = "default";
 
+// The default preset's path in the folder.
+std::string DefaultPresetPath(const std::string& folder);
+
+// What the user is told when a preset could not be saved to the path: the path and the
+// system's reason for the errno value.
+std::string PresetSaveFailedText(const std::string& path, int error);
+
+// The title of the message box of a failed "Save as default".
+constexpr const char* kSaveDefaultFailedTitle = "Save as default";
+
 // The file name of the path (after the last '/') without its extension (from the last '.',
 // unless that '.' is the name's first character), at most 1023 characters.
 std::string PresetNameFromPath(const char* path);
