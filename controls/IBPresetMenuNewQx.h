@@ -93,7 +93,7 @@ private:
   int mMaxNameChars;
   IRECT mNameRect;
   IRECT mNameTextRect;
-  TextFitMemo mNameFit{kSmallestLegibleSize};
+  TextFitMemo mNameFit{kSmallestLegibleSize, Latin1Sample()};
   IRECT mPrevRect;
   IRECT mNextRect;
   IBitmap mPrevBitmap;

@@ -8,6 +8,8 @@ IVEditableTextControlQx::IVEditableTextControlQx(const IRECT& bounds, const char
   : ITextControl(bounds, str, text, BGColor, fitToText), mCommandIndex(commandIdx)
 {
   mIgnoreMouse = false;
+  // Labels on two tracks read as one face whatever their letters.
+  mFit = TextFitMemo(kSmallestLegibleSize, Latin1Sample());
 }
 
 void IVEditableTextControlQx::OnMouseDown(float, float, const IMouseMod&)

@@ -5,7 +5,9 @@
 // An editable label: any press opens the editor's text entry over it with its text (at most
 // the control's text-entry length of characters). A committed entry becomes the text before
 // the command index is sent (the plug-in reads the text when the command arrives); a negative
-// index sends nothing. A cancelled entry changes nothing.
+// index sends nothing. A cancelled entry changes nothing. Every text is drawn at one size
+// for the control's rectangle, that of the tallest and deepest letters of Latin-1, and made
+// smaller only when it is too wide.
 // Lifecycle: made by the layout code, owned by the graphics object. Main thread only.
 class IVEditableTextControlQx : public ITextControl
 {

@@ -83,7 +83,7 @@ IPopupMenuControl::Panel IPopupMenuControl::LayoutPanel(IPopupMenu& menu) const
     const IPopupMenu::Item* item = menu.GetItem(i);
     const float h = item->GetIsSeparator() ? kSeparatorHeight : itemH;
     panel.itemRects.push_back(IRECT(0.f, cursor, w, cursor + h));
-    panel.shown.push_back(g ? ElideTextToWidth(*g, mText, item->GetText(), w - frame) : item->GetText());
+    panel.shown.push_back(g ? ShortenToWidth(*g, mText, item->GetText(), w - frame, ECut::Middle) : item->GetText());
     cursor += h;
   }
   panel.rect = IRECT(0.f, 0.f, w, shownHeight);
@@ -426,7 +426,7 @@ void IPopupMenuControl::Draw(IGraphics& g)
       title.mFGColor = muted;
       const IRECT r(panel.rect.L + kPadding + sideRoom, panel.rect.T + kPadding, panel.rect.R - kPadding,
                     panel.rect.T + kPadding + panel.titleHeight);
-      g.DrawText(title, ElideTextToWidth(g, title, panel.menu->GetRootTitle(), r.W()).c_str(), r);
+      g.DrawText(title, ShortenToWidth(g, title, panel.menu->GetRootTitle(), r.W(), ECut::Middle).c_str(), r);
     }
     for (const bool down : {false, true})
     {

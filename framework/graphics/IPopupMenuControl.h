@@ -14,7 +14,7 @@ class IPopupMenu;
 // opened the menu.
 //
 // Every item stays reachable: a menu is never wider than the editor (longer texts are
-// shortened with "..."), and one taller than the editor shows arrow rows at its top and bottom
+// shortened in the middle with "…"), and one taller than the editor shows arrow rows at its top and bottom
 // that scroll it while the pointer rests on them or at each press; the wheel scrolls it too.
 // Up and Down move the highlight (scrolling it into view), Return or Right opens the
 // highlighted submenu or chooses the highlighted item, Left and Escape close the last submenu,

@@ -13,9 +13,10 @@ public:
                const IColor& BGColor = COLOR_TRANSPARENT, bool setBoundsBasedOnStr = false);
 
   // Fills the rectangle with mBGColor, then draws mStr in mText kTextMargin inside the
-  // rectangle's edges, made smaller when it is wider or taller than that and, at the smallest
-  // legible size, shortened at its end with "…" (mStr keeps the whole text); the text is left
-  // out while it is empty or while the control is the one in the editor's text entry.
+  // rectangle's edges, as mFit fits it: made smaller when it is wider or taller than that and,
+  // at the smallest legible size, shortened at its end with "…" (mStr keeps the whole text);
+  // the text is left out while it is empty or while the control is the one in the editor's
+  // text entry.
   void Draw(IGraphics& g) override;
 
   // Stores the text (and refits the rectangles with mSetBoundsBasedOnStr); the caller marks
@@ -29,8 +30,8 @@ protected:
   std::string mStr;
   IColor mBGColor;
   bool mSetBoundsBasedOnStr;
-
-private:
-  // A readout is measured when it is marked dirty and again when it is painted.
+  // A readout is measured when it is marked dirty and again when it is painted. Without a
+  // sample each text is fitted by its own ink; a control whose texts must share one size
+  // gives it the characters they are made of.
   TextFitMemo mFit{kSmallestLegibleSize};
 };

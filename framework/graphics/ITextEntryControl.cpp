@@ -137,7 +137,7 @@ float ITextEntryControl::CharWidth(int i) const { return PrefixWidth(i + 1) - Pr
 IText ITextEntryControl::FittedStyle() const
 {
   if (!GetUI()) return mText;
-  return FitTextToWidth(*GetUI(), mText, GetEditedText().c_str(), mRECT.W() - 2.f * kTextPad);
+  return FitTextToWidth(*GetUI(), mText, GetEditedText().c_str(), mRECT.W() - 2.f * kTextPad, kSmallestTypingSize);
 }
 
 float ITextEntryControl::TextStartX() const

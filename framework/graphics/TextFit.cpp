@@ -8,81 +8,124 @@
 
 namespace
 {
-// Below this a text is no longer readable; it is drawn at this size however long it is.
-constexpr float kSmallestSize = 4.f;
-
 float Width(const IGraphics& g, const IText& text, const char* str)
 {
   IRECT r;
   return g.MeasureText(text, str, r);
 }
+
+// The top and bottom of the ink of str and of sample drawn in the style in area; T = B = 0
+// when neither draws anything.
+IRECT InkWithSample(const IGraphics& g, const IText& style, const std::string& str, const std::string& sample,
+                    const IRECT& area)
+{
+  const IRECT own = g.MeasureTextInk(style, str.c_str(), area);
+  const IRECT tallest = sample.empty() ? IRECT() : g.MeasureTextInk(style, sample.c_str(), area);
+  if (tallest.H() <= 0.f) return own;
+  if (own.H() <= 0.f) return tallest;
+  return IRECT(0.f, std::min(own.T, tallest.T), 0.f, std::max(own.B, tallest.B));
+}
+
+// A vertical move that puts the ink between top and bottom, in whole device pixels since the
+// text is drawn from a whole pixel: the smallest such move, or, for ink taller than that, the
+// one that shares what is left over between top and bottom.
+struct InkMove
+{
+  float move;
+  bool fits;
+};
+
+InkMove MoveInside(const IRECT& ink, float top, float bottom, float scale)
+{
+  // Measured places carry float noise far below a pixel.
+  constexpr float kNoise = 1e-3f;
+  const float down = std::ceil((top - ink.T) * scale - kNoise) / scale;
+  const float up = std::floor((bottom - ink.B) * scale + kNoise) / scale;
+  if (down <= up) return {std::clamp(0.f, down, up), true};
+  return {std::round(0.5f * (down + up) * scale) / scale, false};
+}
 } // namespace
 
-IText FitTextToWidth(const IGraphics& g, const IText& text, const char* str, float maxWidth)
+const std::string& Latin1Sample()
+{
+  static const std::string sample = [] {
+    std::u32string chars;
+    for (char32_t c = U'!'; c <= U'~'; ++c) chars += c;
+    for (char32_t c = U'\u00A1'; c <= U'\u00FF'; ++c) chars += c;
+    return CodePointsToUtf8(chars);
+  }();
+  return sample;
+}
+
+IText FitTextToWidth(const IGraphics& g, const IText& text, const char* str, float maxWidth, float smallestSize)
 {
   IText fitted = text;
   if (!str || !*str) return fitted;
-  float w = Width(g, fitted, str);
+  const float w = Width(g, fitted, str);
   if (w <= maxWidth) return fitted;
+  const float smallest = std::min(text.mSize, smallestSize);
   // The width follows the size nearly in proportion; hinting may round it up, so step down
   // from the proportional guess until it fits.
-  fitted.mSize = std::max(kSmallestSize, text.mSize * std::max(maxWidth, 0.f) / w);
-  while (fitted.mSize > kSmallestSize && Width(g, fitted, str) > maxWidth)
-    fitted.mSize = std::max(kSmallestSize, fitted.mSize - 0.25f);
+  fitted.mSize = std::max(smallest, text.mSize * std::max(maxWidth, 0.f) / w);
+  while (fitted.mSize > smallest && Width(g, fitted, str) > maxWidth)
+    fitted.mSize = std::max(smallest, fitted.mSize - 0.25f);
   return fitted;
+}
+
+std::string ShortenToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth, ECut where)
+{
+  if (Width(g, text, str.c_str()) <= maxWidth) return str;
+  const std::u32string chars = Utf8ToCodePoints(str);
+  std::string shortened;
+  for (size_t keep = chars.size(); keep-- > 0;)
+  {
+    // In the middle, the characters kept are taken alternately from the end and the start.
+    const size_t head = where == ECut::End ? keep : (keep + 1) / 2;
+    std::u32string start = chars.substr(0, head);
+    std::u32string end = chars.substr(chars.size() - (keep - head));
+    // A blank beside the cut goes too: the "…" closes the word before it.
+    while (!start.empty() && start.back() == U' ') start.pop_back();
+    while (!end.empty() && end.front() == U' ') end.erase(0, 1);
+    shortened = CodePointsToUtf8(start) + "\u2026" + CodePointsToUtf8(end);
+    if (Width(g, text, shortened.c_str()) <= maxWidth) break;
+  }
+  return shortened;
 }
 
 FittedText FitOrShortenToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth,
                                float smallestSize)
 {
-  FittedText fitted{FitTextToWidth(g, text, str.c_str(), maxWidth), str, IRECT()};
-  const float smallest = std::min(text.mSize, smallestSize);
-  if (fitted.style.mSize >= smallest) return fitted;
-  fitted.style.mSize = smallest;
-  if (Width(g, fitted.style, str.c_str()) <= maxWidth) return fitted;
-  const std::u32string chars = Utf8ToCodePoints(str);
-  for (size_t keep = chars.size(); keep-- > 0;)
-  {
-    std::u32string head = chars.substr(0, keep);
-    // A blank before the cut goes too: the ellipsis closes the last word kept.
-    while (!head.empty() && head.back() == U' ') head.pop_back();
-    fitted.str = CodePointsToUtf8(head) + "\u2026";
-    if (Width(g, fitted.style, fitted.str.c_str()) <= maxWidth) break;
-  }
+  FittedText fitted{FitTextToWidth(g, text, str.c_str(), maxWidth, smallestSize), str, IRECT()};
+  fitted.str = ShortenToWidth(g, fitted.style, str, maxWidth, ECut::End);
   return fitted;
 }
 
-FittedText FitInBox(const IGraphics& g, const IText& text, const std::string& str, const IRECT& box,
-                    float smallestSize)
+FittedText FitInBox(const IGraphics& g, const IText& text, const std::string& str, const IRECT& box, float smallestSize,
+                    const std::string& sample)
 {
   const IRECT inner = TextArea(box);
-  FittedText fitted = FitOrShortenToWidth(g, text, str, inner.W(), smallestSize);
-  fitted.area = inner;
   const float top = box.T + kTextMargin;
   const float bottom = box.B - kTextMargin;
-  // The text is drawn from a whole device pixel, so it can be moved only by whole pixels: a
-  // pixel less than the room leaves it a place inside.
   const float scale = g.GetTotalScale();
-  const float room = bottom - top - 1.f / scale;
-  IRECT ink = g.MeasureTextInk(fitted.style, fitted.str.c_str(), inner);
-  if (ink.H() > room && room > 0.f)
+  const float smallest = std::min(text.mSize, smallestSize);
+  IText style = text;
+  IRECT ink = InkWithSample(g, style, str, sample, inner);
+  if (ink.H() > 0.f && !MoveInside(ink, top, bottom, scale).fits)
   {
     // As for the width: from the proportional guess down until it fits.
-    fitted.style.mSize = std::max(kSmallestSize, fitted.style.mSize * room / ink.H());
-    ink = g.MeasureTextInk(fitted.style, fitted.str.c_str(), inner);
-    while (fitted.style.mSize > kSmallestSize && ink.H() > room)
+    style.mSize = std::clamp(style.mSize * (bottom - top) / ink.H(), smallest, style.mSize);
+    ink = InkWithSample(g, style, str, sample, inner);
+    while (style.mSize > smallest && !MoveInside(ink, top, bottom, scale).fits)
     {
-      fitted.style.mSize = std::max(kSmallestSize, fitted.style.mSize - 0.25f);
-      ink = g.MeasureTextInk(fitted.style, fitted.str.c_str(), inner);
+      style.mSize = std::max(smallest, style.mSize - 0.25f);
+      ink = InkWithSample(g, style, str, sample, inner);
     }
   }
-  if (ink.H() <= 0.f) return fitted;
-  float move = 0.f;
-  if (ink.T < top)
-    move = std::ceil((top - ink.T) * scale) / scale;
-  else if (ink.B > bottom)
-    move = -std::ceil((ink.B - bottom) * scale) / scale;
-  fitted.area = inner.GetTranslated(0.f, move);
+  FittedText fitted = FitOrShortenToWidth(g, style, str, inner.W(), smallestSize);
+  fitted.area = inner;
+  if (fitted.style.mSize != style.mSize || fitted.str != str)
+    ink = InkWithSample(g, fitted.style, fitted.str, sample, inner);
+  if (ink.H() > 0.f) fitted.area = inner.GetTranslated(0.f, MoveInside(ink, top, bottom, scale).move);
   return fitted;
 }
 
@@ -91,7 +134,7 @@ const FittedText& TextFitMemo::Fit(const IGraphics& g, const IText& text, const 
   const float scale = g.GetTotalScale();
   if (!mKept || mSize != text.mSize || mBox != box || mScale != scale || mFont != text.mFont || mStr != str)
   {
-    mFitted = FitInBox(g, text, str, box, mSmallestSize);
+    mFitted = FitInBox(g, text, str, box, mSmallestSize, mSample);
     mStr = str;
     mFont = text.mFont;
     mSize = text.mSize;
@@ -105,20 +148,4 @@ const FittedText& TextFitMemo::Fit(const IGraphics& g, const IText& text, const 
   mFitted.style = text;
   mFitted.style.mSize = size;
   return mFitted;
-}
-
-std::string ElideTextToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth)
-{
-  if (Width(g, text, str.c_str()) <= maxWidth) return str;
-  const std::u32string chars = Utf8ToCodePoints(str.c_str());
-  // Keep as many characters as fit, taken alternately from the end and the start.
-  for (size_t keep = chars.size(); keep-- > 0;)
-  {
-    const size_t head = (keep + 1) / 2;
-    const size_t tail = keep - head;
-    const std::string candidate = CodePointsToUtf8(chars.substr(0, head)) + "..." +
-                                  CodePointsToUtf8(chars.substr(chars.size() - tail));
-    if (Width(g, text, candidate.c_str()) <= maxWidth || keep == 0) return candidate;
-  }
-  return "...";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "framework/types/IGraphicsStructs.h"
 
@@ -19,8 +20,17 @@ inline IRECT TextArea(const IRECT& box, float inset = kTextMargin)
   return IRECT(box.L + inset, box.T, box.R - inset, box.B);
 }
 
-// Smaller than this, in points, a text is no longer read at a glance.
+// A drawn text is not made smaller than this, in points: below it, it is no longer read at a
+// glance, so a text still too wide is cut instead.
 constexpr float kSmallestLegibleSize = 8.f;
+
+// The text being typed in an entry shrinks down to this, in points, so that every character
+// typed stays in view while the entry is open; it is never cut there.
+constexpr float kSmallestTypingSize = 4.f;
+
+// Every printable character of Latin-1, among them the tallest accented capitals and the
+// deepest tails and brackets: the letters a label typed in a Western European language holds.
+const std::string& Latin1Sample();
 
 // A style, the text to draw in it and the area to draw it in.
 struct FittedText
@@ -30,24 +40,37 @@ struct FittedText
   IRECT area;
 };
 
-// The style with its size brought down until str is at most maxWidth wide; unchanged when it
-// already fits.
-IText FitTextToWidth(const IGraphics& g, const IText& text, const char* str, float maxWidth);
+// The style with its size brought down, but not below smallestSize, until str is at most
+// maxWidth wide; unchanged when it already fits.
+IText FitTextToWidth(const IGraphics& g, const IText& text, const char* str, float maxWidth, float smallestSize);
+
+// Where ShortenToWidth cuts: at the end, where a label's start names it, or in the middle,
+// where both ends tell menu items apart.
+enum class ECut
+{
+  End,
+  Middle
+};
+
+// str unchanged when it fits maxWidth in the style; otherwise cut at `where` and closed with
+// "…", keeping as many whole characters as fit, with no blank beside the "…".
+std::string ShortenToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth, ECut where);
 
 // The style's size brought down, but not below smallestSize (nor above its own size), until
-// str is at most maxWidth wide; what is still too wide at that size is cut at its end and
-// closed with "…", keeping as many characters as fit.
+// str is at most maxWidth wide; what is still too wide at that size is cut at its end.
 FittedText FitOrShortenToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth,
                                float smallestSize);
 
-// FitOrShortenToWidth to the box less kTextMargin at each side, in the area TextArea(box); then
-// the text's ink kept kTextMargin inside the box's top and bottom too: its size brought down
-// while the ink is taller than that, and the area moved down or up while the ink, placed by
-// the font's ascent and descent, comes nearer to the top or the bottom, as it is drawn at the
-// editor's scale. A face's line is taller than its letters, so a large size in a low box would
-// otherwise touch or leave it.
-FittedText FitInBox(const IGraphics& g, const IText& text, const std::string& str, const IRECT& box,
-                    float smallestSize);
+// str in the box kTextMargin inside each edge. Its size is the largest, not above the style's
+// nor below smallestSize, at which the ink of str and of every character of sample, drawn at
+// the editor's scale, keeps the margin from the box's top and bottom; then FitOrShortenToWidth
+// to the box less the margin at each side, for width only; the area is TextArea(box) moved by
+// whole pixels to put that ink inside the margins. Every text whose characters are in sample
+// so gets one size and one baseline in the box, whatever its letters: a face's line is taller
+// than its letters, and each text fitted by its own ink came out at a size of its own. With
+// an empty sample each text is fitted by its own ink.
+FittedText FitInBox(const IGraphics& g, const IText& text, const std::string& str, const IRECT& box, float smallestSize,
+                    const std::string& sample);
 
 // FitInBox with its last answer kept, keyed by the text, the font, the size, the box and the
 // editor's scale: a control drawn again (or measured and then painted in the same frame) with
@@ -56,13 +79,17 @@ FittedText FitInBox(const IGraphics& g, const IText& text, const std::string& st
 class TextFitMemo
 {
 public:
-  explicit TextFitMemo(float smallestSize) : mSmallestSize(smallestSize) {}
+  explicit TextFitMemo(float smallestSize, std::string sample = {})
+    : mSmallestSize(smallestSize), mSample(std::move(sample))
+  {
+  }
 
   // The answer in text's colours and alignments.
   const FittedText& Fit(const IGraphics& g, const IText& text, const std::string& str, const IRECT& box);
 
 private:
   float mSmallestSize;
+  std::string mSample;
   std::string mStr;
   std::string mFont;
   float mSize = 0.f;
@@ -71,7 +98,3 @@ private:
   FittedText mFitted;
   bool mKept = false;
 };
-
-// str unchanged when it fits maxWidth; otherwise its middle is replaced by "..." and as many
-// characters from both ends as fit.
-std::string ElideTextToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "controls/IVEditableTextControlQx.h"
 #include "editor/RecordConversions.h"
 #include "framework/graphics/ITextEntryControl.h"
+#include "framework/graphics/Utf8.h"
 
 namespace
 {
@@ -76,13 +78,40 @@ void TypeTrackLabel(BundleEditor& e, const std::string& text)
   ASSERT_NE(e.g->GetControlInTextEntry(), nullptr);
   // Empty the entry first: Backspace until nothing is left.
   for (int i = 0; i < 32; ++i) e.Key(kVK_BACK);
-  for (const char ch : text) e.Key(kVK_NONE, std::string(1, ch).c_str());
+  for (const char32_t ch : Utf8ToCodePoints(text)) e.Key(kVK_NONE, CodePointsToUtf8(std::u32string(1, ch)).c_str());
   e.Key(kVK_RETURN);
 }
 
 IControl& Control(BundleEditor& e, int position)
 {
   return *e.g->GetControl(position);
+}
+
+// The ink that the text puts on the editor in the style at size, in device pixels.
+IRECT InkAt(BundleEditor& e, IText style, float size, const std::string& text)
+{
+  style.mSize = size;
+  const float s = e.g->GetTotalScale();
+  const IRECT ink = e.g->MeasureTextInk(style, text.c_str(), IRECT(0.f, 0.f, 1000.f, 100.f));
+  return IRECT(ink.L * s, ink.T * s, ink.R * s, ink.B * s);
+}
+
+float InkWidthAt(BundleEditor& e, const IText& style, float size, const std::string& text)
+{
+  return InkAt(e, style, size, text).W();
+}
+
+// The size at which the text's ink is as wide as the pixels that drew it.
+float SizeByWidth(BundleEditor& e, const IText& style, const std::string& text, const PixelBox& drawn)
+{
+  float lo = 1.f;
+  float hi = 64.f;
+  for (int i = 0; i < 40; ++i)
+  {
+    const float mid = 0.5f * (lo + hi);
+    (InkWidthAt(e, style, mid, text) < static_cast<float>(drawn.r - drawn.l) ? lo : hi) = mid;
+  }
+  return lo;
 }
 } // namespace
 
@@ -128,6 +157,74 @@ TEST(EditorTextMargin, ALongTrackLabelStaysLegibleAndIsShortenedButKeptWhole)
         e.Key(kVK_RETURN);
         EXPECT_EQ(e.plug->mTrackLabel, text) << where;
       }
+  }
+}
+
+// In the same field "ace" drew at 15 points, "Vocals" at 12.9, "Gtr jpgy" at 10.25 and
+// "Ångström jpg" at 8.74 (7.87 in Deluxe): each text was fitted by its own letters, so labels on
+// two tracks read as two faces. Each field now draws every text at one size, read back from the
+// drawn pixels' width, that holds the font's tallest accents and deepest tails; only a text too
+// wide for it is smaller, and none is below 8 points.
+TEST(EditorTextMargin, EveryTextOfAFieldDrawsAtTheFieldsOneSizeNeverBelowTheLegibleSize)
+{
+  const std::string texts[] = {"ace", "Vocals", "Gtr jpgy", "\xc3\x85ngstr\xc3\xb6m jpg", std::string(16, 'W')};
+  // Holds the tallest and the deepest letters, and its width reads its size best.
+  const std::string& reference = texts[3];
+  for (int scale : kScales)
+  {
+    BundleEditor e(0, kLayoutDual, scale);
+    const float s = e.g->GetTotalScale();
+    for (int theme : {0, 4})
+    {
+      e.SetParam(kTheme, theme);
+      IControl& selector = *e.g->GetControlWithTag(3);
+      const struct
+      {
+        const char* name;
+        IControl& control;
+        IRECT field;
+        std::function<void(const std::string&)> show;
+      } fields[] = {
+        {"track label", TrackLabel(e), TrackLabel(e).GetRECT(), [&e](const std::string& t) { TypeTrackLabel(e, t); }},
+        {"preset name", selector, ToIRECT(e.plug->mCommonControlIdx.mPresetNameTextRects[0]),
+         [&e](const std::string& t) { e.plug->ModifyCurrentPreset(t.c_str()); }},
+      };
+      for (const auto& f : fields)
+      {
+        std::vector<PixelBox> drawn;
+        for (const std::string& text : texts)
+        {
+          f.show(text);
+          drawn.push_back(TextInk(e, f.control, f.field.GetPadded(8.f)).box);
+          const std::string where = Where(theme, kLayoutDual, scale) + " " + f.name + " " + text;
+          ASSERT_FALSE(drawn.back().Empty()) << where;
+          EXPECT_GE(Margin(drawn.back(), DevicePixels(f.field, s)), 2 * scale)
+            << where << ": " << Describe(drawn.back()) << " in " << Describe(DevicePixels(f.field, s));
+        }
+        const IText& style = f.control.GetText();
+        const float size = SizeByWidth(e, style, reference, drawn[3]);
+        const std::string where = Where(theme, kLayoutDual, scale) + " " + f.name;
+        EXPECT_GE(size, kSmallestLegibleSize) << where;
+        for (size_t i = 0; i < std::size(texts); ++i)
+        {
+          const int width = drawn[i].r - drawn[i].l;
+          const float room = (f.field.W() - 2.f * kTextMargin) * s;
+          const std::string what = where + " " + texts[i] + ": " + std::to_string(width) + " px wide";
+          // Too wide at the field's size: smaller, but its letters as tall as at 8 points (and
+          // cut at its end).
+          if (InkWidthAt(e, style, size, texts[i]) > room)
+            EXPECT_GE(static_cast<float>(drawn[i].b - drawn[i].t) + 1.f,
+                      InkAt(e, style, kSmallestLegibleSize, texts[i]).H())
+              << what;
+          else
+            // As wide as at that size: a pixel and a half for the antialiased edges, and in
+            // proportion what the size read from the reference's pixels may be off.
+            EXPECT_NEAR(static_cast<float>(width), InkWidthAt(e, style, size, texts[i]),
+                        1.5f + 1.5f * static_cast<float>(width) / static_cast<float>(drawn[3].r - drawn[3].l))
+              << what << ", " << reference << " drew at " << size << " points";
+        }
+      }
+    }
   }
 }
 

@@ -249,7 +249,7 @@ TEST(PopupMenu, AMenuTallerAndWiderThanTheEditorStaysInsideIt)
   const std::string text = f.Menu().GetShownItemText(f.button->mMenu, 30);
   EXPECT_TRUE(text.starts_with("Long")) << text;
   EXPECT_TRUE(text.ends_with("End")) << text;
-  EXPECT_NE(text.find("..."), std::string::npos) << text;
+  EXPECT_NE(text.find("\u2026"), std::string::npos) << text;
   EXPECT_FALSE(f.Menu().GetItemRECT(f.button->mMenu, 0).Empty());
   EXPECT_TRUE(f.Menu().GetItemRECT(f.button->mMenu, 31).Empty()) << "the last item starts out of view";
   EXPECT_FALSE(f.Menu().GetScrollArrowRECT(f.button->mMenu, true).Empty());

@@ -69,12 +69,12 @@ TEST(TextFitMemo, AnswersAsAFreshFitWheneverTheTextFontSizeOrWidthChanges)
     {"another colour keeps the fitted size", "-12.5", "Bold", 20.f, fits, red, true},
     {"the regular face again", "-12.5", "Test", 20.f, fits, red, false},
   };
-  TextFitMemo memo(0.f);
+  TextFitMemo memo(kSmallestLegibleSize);
   for (const auto& s : steps)
   {
     SCOPED_TRACE(s.name);
     const IText style(s.size, s.color, s.font, EAlign::Far);
-    const IText fresh = FitTextToWidth(g, style, s.str, s.width);
+    const IText fresh = FitTextToWidth(g, style, s.str, s.width, kSmallestLegibleSize);
     // Tall enough that only the width counts.
     const IText kept = memo.Fit(g, style, s.str, IRECT(0.f, 0.f, s.width + 2.f * kTextMargin, 100.f)).style;
     EXPECT_EQ(fresh.mSize < s.size, s.shrinks);
@@ -106,7 +106,7 @@ TEST(FitOrShortenToWidth, ShrinksToTheSmallestSizeThenCutsTheEndWithAnEllipsis)
     {"a blank before the cut goes too", "WWW WWWWWWWWWWWW", 0.3f * wideAt8, 8.f, true},
     {"cut between characters, not bytes", "\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84",
      0.3f * wideAt8, 8.f, true},
-    {"no smallest size: never cut", "WWWWWWWWWWWWWWWW", 0.6f * wideAt8, 0.f, false},
+    {"the typing size: smaller still, never cut", "WWWWWWWWWWWWWWWW", 0.6f * wideAt8, kSmallestTypingSize, false},
   };
   for (const auto& c : cases)
   {
@@ -164,7 +164,7 @@ TEST(FitInBox, KeepsTheInkTheMarginInsideTheBoxAboveAndBelow)
     SCOPED_TRACE(c.name);
     const IText style(15.f, COLOR_WHITE, "Test", EAlign::Center, c.align);
     const IRECT box(10.f, 20.f, 110.f, 20.f + c.height);
-    const FittedText fitted = FitInBox(g, style, c.str, box, 8.f);
+    const FittedText fitted = FitInBox(g, style, c.str, box, kSmallestLegibleSize, "");
     EXPECT_EQ(fitted.str, c.str);
     EXPECT_EQ(fitted.style.mSize < style.mSize, c.shrinks) << fitted.style.mSize;
     const IRECT placed = TextArea(box);
@@ -181,5 +181,56 @@ TEST(FitInBox, KeepsTheInkTheMarginInsideTheBoxAboveAndBelow)
     {
       EXPECT_LT(std::min(ink.T - box.T, box.B - ink.B), kTextMargin + 1.f);
     }
+  }
+}
+
+// Fitted by its own ink, each text came out at a size of its own: in one box "ace" stayed at
+// the style's size and "Ångström jpg" came down to a little over half of it. With a sample
+// every text made of its characters gets one size and one place, held to the smallest size
+// even where the margins cannot be kept; a letter taller than the sample's only brings down
+// the text that holds it.
+TEST(FitInBox, TextsOfOneSampleShareOneSizeAndOnePlace)
+{
+  const TestFaceEditor editor;
+  const IGraphics& g = editor.G();
+  const IText style(15.f, COLOR_WHITE, "Test", EAlign::Center, EVAlign::Middle);
+  const char* const texts[] = {"ace", "VOCALS", "Gtr jpgy", "\xc3\x85ngstr\xc3\xb6m jpg"};
+  const struct
+  {
+    const char* name;
+    float height;
+    bool atSmallest;
+  } boxes[] = {
+    {"a box lower than the style's line", 15.f, false},
+    {"a box too low for the sample at the smallest size", 11.f, true},
+  };
+  for (const auto& b : boxes)
+  {
+    SCOPED_TRACE(b.name);
+    const IRECT box(10.f, 20.f, 110.f, 20.f + b.height);
+    const FittedText first = FitInBox(g, style, texts[0], box, kSmallestLegibleSize, Latin1Sample());
+    EXPECT_LT(first.style.mSize, style.mSize);
+    EXPECT_EQ(first.style.mSize == kSmallestLegibleSize, b.atSmallest) << first.style.mSize;
+    EXPECT_GE(first.style.mSize, kSmallestLegibleSize);
+    for (const char* text : texts)
+    {
+      SCOPED_TRACE(text);
+      const FittedText fitted = FitInBox(g, style, text, box, kSmallestLegibleSize, Latin1Sample());
+      EXPECT_EQ(fitted.str, text);
+      EXPECT_EQ(fitted.style.mSize, first.style.mSize);
+      EXPECT_EQ(fitted.area, first.area);
+      const IRECT ink = g.MeasureTextInk(fitted.style, text, fitted.area);
+      if (b.atSmallest) continue;
+      EXPECT_GE(ink.T, box.T + kTextMargin);
+      EXPECT_LE(ink.B, box.B - kTextMargin);
+    }
+    if (b.atSmallest) continue;
+    // A capital with two accents stacked above it.
+    const char* tall = "\xe1\xba\xaa";
+    const FittedText fitted = FitInBox(g, style, tall, box, kSmallestLegibleSize, Latin1Sample());
+    EXPECT_LT(fitted.style.mSize, first.style.mSize);
+    const IRECT ink = g.MeasureTextInk(fitted.style, tall, fitted.area);
+    EXPECT_GE(ink.T, box.T + kTextMargin);
+    EXPECT_LE(ink.B, box.B - kTextMargin);
   }
 }
