@@ -2,9 +2,10 @@
 // of a test tone, and its editor is drawn off screen with the bundle's bitmaps and fonts.
 //
 // usage: qveditorshot RESOURCES OUT.png [--theme N] [--mode N] [--layout 0|1] [--scale S] [--level DBFS]
-//                    [--screen S] [--config 0|1] [--menu 0|1]
+//                    [--screen S] [--config 0|1] [--menu 0|1] [--label TEXT] [--preset NAME]
 // --screen is the host's content scale (2 for a high-density screen), --config shows the
-// configuration page and --menu opens the plug-in menu.
+// configuration page, --menu opens the plug-in menu, --label sets the track label and
+// --preset names the current preset.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,8 @@ struct Options
   float screenScale = 1.f;
   bool configPage = false;
   bool pluginMenu = false;
+  std::string label;
+  std::string preset;
 };
 
 bool ParseOptions(int argc, char** argv, Options& opt)
@@ -45,6 +48,11 @@ bool ParseOptions(int argc, char** argv, Options& opt)
   for (int i = 3; i + 1 < argc; i += 2)
   {
     const std::string arg = argv[i];
+    if (arg == "--label" || arg == "--preset")
+    {
+      (arg == "--label" ? opt.label : opt.preset) = argv[i + 1];
+      continue;
+    }
     const double value = std::atof(argv[i + 1]);
     if (arg == "--theme") opt.theme = static_cast<int>(value);
     else if (arg == "--mode") opt.mode = static_cast<int>(value);
@@ -72,7 +80,8 @@ int main(int argc, char** argv)
   if (!ParseOptions(argc, argv, opt))
   {
     std::fprintf(stderr, "usage: qveditorshot RESOURCES OUT.png [--theme N] [--mode N] [--layout 0|1] "
-                         "[--scale S] [--level DBFS] [--screen S] [--config 0|1] [--menu 0|1]\n");
+                         "[--scale S] [--level DBFS] [--screen S] [--config 0|1] [--menu 0|1] [--label TEXT] "
+                         "[--preset NAME]\n");
     return 2;
   }
 
@@ -88,6 +97,9 @@ int main(int argc, char** argv)
   SetParam(plug, kGuiLayout, opt.layout);
   SetParam(plug, kGuiScale, opt.scale);
   SetParam(plug, kShowConfigPage, opt.configPage ? 1.0 : 0.0);
+
+  plug.SetTrackLabel(opt.label);
+  if (!opt.preset.empty()) plug.ModifyCurrentPreset(opt.preset.c_str());
 
   IGraphicsHeadless* graphics = nullptr;
   plug.mMakeGraphicsFunc = [&] {
