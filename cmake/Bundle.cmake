@@ -17,7 +17,11 @@ function(qv_add_vst3_bundle target)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     LINKER_LANGUAGE CXX)
-  target_link_options(${target} PRIVATE "LINKER:--version-script=${_exports}" "LINKER:--no-undefined")
+  # Once loaded the module stays mapped (-z nodelete): cairo's process-wide font cache keeps the
+  # editor's font faces after the editor lets them go and frees them when the host's own text
+  # pushes them out, maybe long after the host unloaded us, calling our clean-up for each face.
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${_exports}" "LINKER:--no-undefined"
+                      "LINKER:-z,nodelete")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${_exports}")
 
   # Fonts under the names the editor asks for: the two Verdana faces are DejaVu Sans.
