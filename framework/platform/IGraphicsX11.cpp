@@ -15,8 +15,8 @@
 #include "framework/platform/X11ErrorTrap.h"
 #include "framework/platform/X11FocusReturn.h"
 #include "framework/platform/X11Presenter.h"
-#include "framework/plug/CharacterKey.h"
 #include "framework/plug/ChildPrograms.h"
+#include "framework/types/CharacterKey.h"
 
 struct IGraphicsX11::X11State
 {

@@ -1,7 +1,7 @@
 #include "framework/vst3/KeyFilter.h"
 
-#include "framework/plug/CharacterKey.h"
 #include "framework/plug/HostLookup.h"
+#include "framework/types/CharacterKey.h"
 
 namespace qv::vst3
 {
