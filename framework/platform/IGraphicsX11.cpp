@@ -52,8 +52,18 @@ struct IGraphicsX11::FileDialog
 
 namespace
 {
+// Keys are asked for only while the editor holds the keyboard (kTypingMask): a key the window
+// has not asked for goes on to the nearest ancestor that has, the host's window, so the
+// host's shortcuts work with the pointer over the editor.
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                            LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+                            LeaveWindowMask | FocusChangeMask | StructureNotifyMask;
+constexpr long kTypingMask = kEventMask | KeyPressMask | KeyReleaseMask;
+
+void SelectKeys(Display* display, Window window, bool keys)
+{
+  X11ErrorTrap trap(display, X11ErrorTrap::Ending::Flush);
+  XSelectInput(display, window, keys ? kTypingMask : kEventMask);
+}
 
 IMouseMod ModFromState(unsigned int state)
 {
@@ -242,11 +252,19 @@ void IGraphicsX11::PresentAreas(const std::vector<IRECT>& areas)
 void IGraphicsX11::PlatformTextEntryFocus(bool focus)
 {
   if (!mX->display) return;
-  // The keyboard belongs to the host except while the user types into the editor.
+  // The keyboard belongs to the host except while the user types into the editor. The keys
+  // are asked for before the focus comes (none typed at once is lost), and left to the host
+  // once it is back.
   if (focus)
+  {
+    SelectKeys(mX->display, mX->window, true);
     mX->focus.Take(mX->display, mX->window);
+  }
   else
+  {
     mX->focus.GiveBack(mX->display, mX->window, mX->parent);
+    SelectKeys(mX->display, mX->window, false);
+  }
 }
 
 void IGraphicsX11::HideMouseCursor(bool hide, bool lock)

@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace
@@ -165,7 +167,11 @@ protected:
     KeySym* syms = XGetKeyboardMapping(d, code, 1, &perCode);
     const bool shifted = perCode > 1 && syms[0] != sym && syms[1] == sym;
     XFree(syms);
-    const unsigned int state = numLock ? NumLockMask() : shifted ? ShiftMask : 0;
+    SendKey(code, numLock ? NumLockMask() : shifted ? ShiftMask : 0);
+  }
+
+  void SendKey(KeyCode code, unsigned int state = 0)
+  {
     for (int type : {KeyPress, KeyRelease})
     {
       Send(type, type == KeyPress ? KeyPressMask : KeyReleaseMask, [&](XEvent& e) {
@@ -176,6 +182,23 @@ protected:
         e.xkey.same_screen = True;
       });
     }
+  }
+
+  // Keys really typed: the server delivers each where the focus and the windows' wishes send
+  // it. Each symbol is pressed with the Control key when ctrl holds.
+  void TypeForReal(std::initializer_list<KeySym> syms, bool ctrl = false)
+  {
+    const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
+    if (ctrl) XTestFakeKeyEvent(d, control, True, CurrentTime);
+    for (KeySym sym : syms)
+    {
+      const KeyCode code = XKeysymToKeycode(d, sym);
+      ASSERT_NE(code, 0) << "no key for symbol " << sym;
+      XTestFakeKeyEvent(d, code, True, CurrentTime);
+      XTestFakeKeyEvent(d, code, False, CurrentTime);
+    }
+    if (ctrl) XTestFakeKeyEvent(d, control, False, CurrentTime);
+    XSync(d, False);
   }
 
   // Printable ASCII characters are their own key symbols.
@@ -353,4 +376,54 @@ TEST_F(X11TextEntryTest, TheFocusGoesBackWhereTheHostHadIt)
     }
     EXPECT_EQ(gHostErrors, 0);
   }
+}
+
+// The editor asks for keys only while its entry holds the keyboard: with the host's window
+// focused and the pointer resting on the editor, the host's shortcuts reach the host before
+// any entry and after entries ended either way, and the entry still gets what is typed.
+TEST_F(X11TextEntryTest, KeysOverTheEditorReachTheHostUnlessAnEntryHoldsTheKeyboard)
+{
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(d, &event, &error, &major, &minor)) GTEST_SKIP() << "the X server cannot type keys";
+  OpenEditor();
+  XSelectInput(d, top, KeyPressMask);
+  XSetInputFocus(d, top, RevertToParent, CurrentTime);
+  XWarpPointer(d, None, editor, 0, 0, 0, 0, 100, 80);
+  XSync(d, False);
+  // What reached the host's window: "space" or "ctrl+s".
+  std::vector<std::string> host;
+  const auto hostGot = [&](size_t n) {
+    Until([&] {
+      for (XEvent e; XCheckWindowEvent(d, top, KeyPressMask, &e);)
+      {
+        const KeySym sym = XLookupKeysym(&e.xkey, 0);
+        if (IsModifierKey(sym)) continue;
+        host.push_back(std::string((e.xkey.state & ControlMask) ? "ctrl+" : "") + XKeysymToString(sym));
+      }
+      return host.size() >= n;
+    });
+  };
+  const std::vector<std::string> shortcuts{"space", "ctrl+s"};
+  const auto shortcutsReachTheHost = [&](const char* when) {
+    SCOPED_TRACE(when);
+    host.clear();
+    TypeForReal({XK_space});
+    TypeForReal({XK_s}, true);
+    hostGot(2);
+    EXPECT_EQ(host, shortcuts);
+    EXPECT_EQ(Focus(), top);
+  };
+
+  shortcutsReachTheHost("before any entry");
+  for (KeySym end : {XK_Return, XK_Escape})
+  {
+    box->mCommitted.clear();
+    OpenEntry();
+    ASSERT_EQ(Focus(), editor);
+    TypeForReal({XK_o, XK_k, end});
+    Until([this] { return g->GetControlInTextEntry() == nullptr; });
+    EXPECT_EQ(box->mCommitted, end == XK_Return ? std::vector<std::string>{"ok"} : std::vector<std::string>{});
+    shortcutsReachTheHost(end == XK_Return ? "after an entry ended with Return" : "after an entry ended with Escape");
+  }
+  EXPECT_EQ(gHostErrors, 0);
 }
