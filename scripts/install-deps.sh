@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   juce-modules-source-data
-  libcairo2-dev libpixman-1-dev libx11-dev libxext-dev libxtst-dev libfreetype-dev libstb-dev
+  libcairo2-dev libpixman-1-dev libx11-dev libxext-dev libxkbcommon-dev libxtst-dev libfreetype-dev libstb-dev
   libtinyxml-dev libcurl4-openssl-dev libsndfile1-dev libebur128-dev liblilv-dev x42-plugins
   xvfb xauth x11-utils
   fonts-roboto-unhinted fonts-dejavu-core

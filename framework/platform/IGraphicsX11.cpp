@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <cmath>
 #include <cstdint>
@@ -97,16 +98,10 @@ IKeyPress TranslateKey(XKeyEvent& event)
     key.VK = k.vk;
     return key;
   }
-  // Latin-1 key symbols are their code points, the keypad's characters (Num Lock on) lie
-  // 0xFF80 above theirs, and others carry the code point in the low bits.
-  char32_t cp = 0;
-  if (sym >= 0x20 && sym <= 0xFF)
-    cp = static_cast<char32_t>(sym);
-  else if ((sym >= XK_KP_Multiply && sym <= XK_KP_9) || sym == XK_KP_Equal)
-    cp = static_cast<char32_t>(sym - 0xFF80);
-  else if ((sym & 0xFF000000) == 0x01000000)
-    cp = static_cast<char32_t>(sym & 0x00FFFFFF);
-  if (cp == 0) return key;
+  // Every key symbol table (the legacy ones of each script, the keypad's, Unicode's) as the
+  // keyboard library keeps it; keys that give a control character type nothing.
+  const char32_t cp = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(sym));
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return key;
   std::string utf8;
   AppendUtf8(utf8, cp);
   for (size_t i = 0; i < utf8.size() && i < 4; ++i) key.utf8[i] = utf8[i];

@@ -85,6 +85,9 @@ EditorKeyPress TranslateVst3Key(char16_t character, int16_t keyCode, int16_t mod
   EditorKeyPress key;
   ApplyModifiers(key, modifiers);
   key.vk = EditorVirtualKey(keyCode);
+  // The keypad's digits and signs type the character the host sends with them (Num Lock on);
+  // their key code stays, so that the editor can tell them from the main keys.
+  const bool keypadCharacter = keyCode >= kVst3KeyNumpad0 && keyCode <= kVst3KeyDivide;
   if (key.vk == 0x20)
     key.utf8.assign(1, ' ');
   else if (key.vk == 0)
@@ -92,6 +95,8 @@ EditorKeyPress TranslateVst3Key(char16_t character, int16_t keyCode, int16_t mod
     key.utf8 = CharacterToUTF8(character);
     key.vk = VirtualKeyOfCharacter(character);
   }
+  else if (keypadCharacter && character >= 0x20)
+    key.utf8 = CharacterToUTF8(character);
   return key;
 }
 

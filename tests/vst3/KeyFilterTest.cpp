@@ -41,6 +41,17 @@ TEST(KeyFilter, KeysReachTheEditorAsTheHostAllows)
     {kHostAudacity, u' ', kVst3KeySpace, 0, true, 0x20, " ", false, false, false},
     {kHostAudacity, 0, kVst3KeyF1, 0, true, 0x70, "", false, false, false},
     {kHostAudacity, 0, kVst3KeyNumpad5, 0, true, 0x65, "", false, false, false},
+    // The keypad's keys type the character the host sends with them, and keep their code.
+    {kHostArdour, u'5', kVst3KeyNumpad5, 0, true, 0x65, "5", false, false, false},
+    {kHostArdour, u'0', kVst3KeyNumpad0, kVst3ModShift, true, 0x60, "0", true, false, false},
+    {kHostArdour, u'.', kVst3KeyDecimal, 0, true, 0x6E, ".", false, false, false},
+    {kHostWaveLab, u',', kVst3KeyDecimal, 0, true, 0x6E, ",", false, false, false},
+    {kHostArdour, u'-', kVst3KeySubtract, 0, true, 0x6D, "-", false, false, false},
+    {kHostArdour, u'/', kVst3KeyDivide, kVst3ModCommand, true, 0x6F, "/", false, true, false},
+    {kHostReaper, u'5', kVst3KeyNumpad5, 0, false, 0, "", false, false, false},
+    // Keys that are not the keypad's keep no text the host sends with them.
+    {kHostArdour, u'\r', kVst3KeyReturn, 0, true, 0x0D, "", false, false, false},
+    {kHostArdour, 0x1B, kVst3KeyEscape, 0, true, 0x1B, "", false, false, false},
     {kHostAudacity, u'\u00e9', 0, 0, true, 0, "\xc3\xa9", false, false, false},
   };
   for (const Row& row : rows)

@@ -427,3 +427,36 @@ TEST_F(X11TextEntryTest, KeysOverTheEditorReachTheHostUnlessAnEntryHoldsTheKeybo
   }
   EXPECT_EQ(gHostErrors, 0);
 }
+
+// Letters of every keyboard's layout are typed as their characters, also one the font lacks;
+// keys that give no character, or a control character, type nothing.
+TEST_F(X11TextEntryTest, TheLettersOfEveryKeyboardAreTyped)
+{
+  struct Case
+  {
+    KeySym sym;
+    const char* committed; // the old text stays selected and is committed when nothing is typed
+  };
+  const Case cases[] = {
+    {XK_ccaron, "\u010d"},   {XK_Cyrillic_zhe, "\u0436"}, {XK_Greek_alpha, "\u03b1"},
+    {XK_EuroSign, "\u20ac"}, {XK_hebrew_aleph, "\u05d0"}, {XK_kana_A, "\u30a2"},
+    {0x1006F22, "\u6f22"},   {XK_KP_Space, " "},          {XK_Linefeed, "old"},
+    {XK_F5, "old"},
+  };
+  OpenEditor();
+  std::vector<KeySym> syms;
+  for (const Case& c : cases) syms.push_back(c.sym);
+  const SpareKeys keys(d, syms);
+  for (size_t i = 0; i < std::size(cases); ++i)
+  {
+    SCOPED_TRACE(testing::Message() << "key symbol 0x" << std::hex << cases[i].sym);
+    ASSERT_NE(keys.Code(i), 0);
+    box->mCommitted.clear();
+    OpenEntry();
+    SendKey(keys.Code(i));
+    Key(XK_Return);
+    Until([this] { return g->GetControlInTextEntry() == nullptr; });
+    EXPECT_EQ(box->mCommitted, std::vector<std::string>{cases[i].committed});
+  }
+  EXPECT_EQ(gHostErrors, 0);
+}
