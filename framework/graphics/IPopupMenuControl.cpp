@@ -43,7 +43,7 @@ IRECT IPopupMenuControl::Limit() const { return mLimit.Empty() && GetUI() ? GetU
 
 IPopupMenuControl::Panel IPopupMenuControl::LayoutPanel(IPopupMenu& menu) const
 {
-  Panel panel{&menu, IRECT(), {}, {}, 0.f, -1, false, 0};
+  Panel panel{&menu, IRECT(), {}, {}, 0.f, -1, false, 0.f, 0};
   const IRECT limit = Limit();
   const float itemH = ItemHeight(mText);
   // Room for a check mark on the left and a submenu arrow on the right.
@@ -69,14 +69,7 @@ IPopupMenuControl::Panel IPopupMenuControl::LayoutPanel(IPopupMenu& menu) const
   const float frame = 2.f * sideRoom + 2.f * kPadding;
   const float w = limit.Empty() ? width + frame : std::min(width + frame, limit.W());
   panel.scrolls = !limit.Empty() && height > limit.H();
-  float shownHeight = panel.scrolls ? limit.H() : height;
-  if (panel.scrolls)
-  {
-    // The rows between the arrows hold whole items: what is left over goes, instead of an
-    // empty part of a row above the lower arrow.
-    const float view = limit.H() - 2.f * kPadding - panel.titleHeight - 2.f * kArrowRowHeight;
-    if (view > itemH) shownHeight -= std::fmod(view, itemH);
-  }
+  if (panel.scrolls) panel.room = limit.H() - 2.f * kPadding - panel.titleHeight - 2.f * kArrowRowHeight;
   float cursor = kPadding + panel.titleHeight + (panel.scrolls ? kArrowRowHeight : 0.f);
   for (int i = 0; i < menu.NItems(); ++i)
   {
@@ -86,8 +79,30 @@ IPopupMenuControl::Panel IPopupMenuControl::LayoutPanel(IPopupMenu& menu) const
     panel.shown.push_back(g ? ShortenToWidth(*g, mText, item->GetText(), w - frame, ECut::Middle) : item->GetText());
     cursor += h;
   }
-  panel.rect = IRECT(0.f, 0.f, w, shownHeight);
+  // A scrolling panel is placed as tall as the editor allows, then cut to the rows it shows.
+  panel.rect = IRECT(0.f, 0.f, w, panel.scrolls ? limit.H() : height);
   return panel;
+}
+
+float IPopupMenuControl::RowsHeight(const Panel& panel, int first)
+{
+  float used = 0.f;
+  for (size_t i = static_cast<size_t>(std::max(first, 0)); i < panel.itemRects.size(); ++i)
+  {
+    if (used + panel.itemRects[i].H() > panel.room + 0.01f) break;
+    used += panel.itemRects[i].H();
+  }
+  return used;
+}
+
+void IPopupMenuControl::FitToRows(Panel& panel)
+{
+  if (!panel.scrolls) return;
+  // The rows differ in height (a separator is lower than an item): the view ends with the
+  // last row that fits whole, and the lower arrow follows it, so no empty part of a row stays
+  // above the arrow wherever the menu is scrolled to.
+  panel.rect.B =
+    panel.rect.T + 2.f * kPadding + panel.titleHeight + 2.f * kArrowRowHeight + RowsHeight(panel, panel.first);
 }
 
 void IPopupMenuControl::PlacePanel(Panel& panel, const IRECT& anchor, bool beside) const
@@ -135,10 +150,9 @@ IRECT IPopupMenuControl::VisibleItemRect(const Panel& panel, int itemIdx)
 
 int IPopupMenuControl::LastFirst(const Panel& panel)
 {
-  const float room = ViewBottom(panel) - ViewTop(panel);
   float used = 0.f;
   int first = static_cast<int>(panel.itemRects.size());
-  while (first > 0 && used + panel.itemRects[static_cast<size_t>(first - 1)].H() <= room + 0.01f)
+  while (first > 0 && used + panel.itemRects[static_cast<size_t>(first - 1)].H() <= panel.room + 0.01f)
     used += panel.itemRects[static_cast<size_t>(--first)].H();
   return std::min(first, std::max(static_cast<int>(panel.itemRects.size()) - 1, 0));
 }
@@ -150,6 +164,7 @@ void IPopupMenuControl::Open(IPopupMenu& menu, const IRECT& anchor)
   mHoverArrow = 0;
   Panel root = LayoutPanel(menu);
   PlacePanel(root, anchor, false);
+  FitToRows(root);
   mPanels.push_back(std::move(root));
   mState = kExpanded;
   mHide = false;
@@ -182,6 +197,7 @@ void IPopupMenuControl::OpenSubmenu(size_t panelIdx, int itemIdx)
   Panel panel = LayoutPanel(*sub);
   const IRECT itemRect = VisibleItemRect(mPanels[panelIdx], itemIdx);
   PlacePanel(panel, IRECT(mPanels[panelIdx].rect.L, itemRect.T, mPanels[panelIdx].rect.R, itemRect.B), true);
+  FitToRows(panel);
   mPanels.push_back(std::move(panel));
 }
 
@@ -235,6 +251,7 @@ void IPopupMenuControl::Scroll(size_t panelIdx, int items)
   const int first = std::clamp(panel.first + items, 0, LastFirst(panel));
   if (first == panel.first) return;
   panel.first = first;
+  FitToRows(panel);
   // A submenu stays beside the item it belongs to; that item moved.
   mPanels.resize(panelIdx + 1);
   UpdateBounds();

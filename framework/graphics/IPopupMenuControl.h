@@ -68,6 +68,7 @@ private:
     float titleHeight;
     int highlighted;
     bool scrolls; // taller than the editor: shows the arrow rows
+    float room;   // of a scrolling panel: the most its rows between the arrows may take
     int first;    // first item in view
   };
 
@@ -84,6 +85,10 @@ private:
   static IRECT ArrowRect(const Panel& panel, bool down);
   static IRECT VisibleItemRect(const Panel& panel, int itemIdx);
   static int LastFirst(const Panel& panel);
+  // The height of the rows from first on that fit whole into the panel's room.
+  static float RowsHeight(const Panel& panel, int first);
+  // A scrolling panel's bottom brought up to the last row in view.
+  static void FitToRows(Panel& panel);
   // Moves the view by whole items; submenus opened from the panel close.
   void Scroll(size_t panelIdx, int items);
   void ScrollIntoView(size_t panelIdx, int itemIdx);

@@ -4,6 +4,7 @@
 // the keys alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -167,6 +168,32 @@ TEST(EditorReach, TheLastFactoryPresetIsRecalledFromThePresetMenu)
         ASSERT_TRUE(walk.Choose(*factory, "Peak Standard", true)) << where;
         EXPECT_FALSE(e.g->IsPopupMenuOpen()) << where;
         EXPECT_STREQ(e.plug->GetPresetName(e.plug->GetCurrentPresetIdx()), "Peak Standard") << where;
+      }
+    }
+}
+
+// The information menu mixes item rows with lower separator rows; its panel was cut to whole
+// item rows and left 27.5 points empty above the lower arrow row at every scale. Wherever the
+// keys scroll it, its last row in view now ends where that arrow row begins.
+TEST(EditorReach, TheInformationMenuEndsAtItsLastRowWhereverItIsScrolled)
+{
+  for (int layout : {kLayoutSingle, kLayoutDual})
+    for (int scale : {1, 2})
+    {
+      BundleEditor e(0, layout, scale);
+      e.Click(e.g->GetControlWithTag(2)->GetRECT());
+      ASSERT_TRUE(e.g->IsPopupMenuOpen());
+      const IPopupMenuControl& control = *e.g->GetPopupMenuControl();
+      const IPopupMenu& root = *control.GetMenu();
+      ASSERT_FALSE(control.GetScrollArrowRECT(root, true).Empty());
+      for (int press = 0; press <= DownPresses(root, root.NItems() - 1); ++press)
+      {
+        if (press > 0) e.Key(kVK_DOWN);
+        float lastBottom = 0.f;
+        for (int i = 0; i < root.NItems(); ++i)
+          if (!control.GetItemRECT(root, i).Empty()) lastBottom = std::max(lastBottom, control.GetItemRECT(root, i).B);
+        const std::string where = Where(Way::kKeys, layout, scale) + " after " + std::to_string(press) + " presses";
+        EXPECT_NEAR(control.GetScrollArrowRECT(root, true).T - lastBottom, 0.f, 0.01f) << where;
       }
     }
 }

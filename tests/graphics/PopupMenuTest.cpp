@@ -185,9 +185,16 @@ namespace
 class LongMenuButton : public IControl
 {
 public:
-  explicit LongMenuButton(const IRECT& r) : IControl(r)
+  // separated: a title and a separator after every second item, rows of two heights as in
+  // the plug-in menu.
+  LongMenuButton(const IRECT& r, bool separated) : IControl(r)
   {
-    for (int i = 0; i < 30; ++i) mMenu.AddItem(("Item " + std::to_string(i)).c_str());
+    if (separated) mMenu.AddItem(">> Title <<", -1, IPopupMenu::Item::kTitle);
+    for (int i = 0; i < 30; ++i)
+    {
+      mMenu.AddItem(("Item " + std::to_string(i)).c_str());
+      if (separated && i % 2 == 1) mMenu.AddSeparator();
+    }
     mMenu.AddItem((std::string("Long") + std::string(250, 'x') + "End").c_str());
     mSub = new IPopupMenu();
     for (int i = 0; i < 30; ++i) mSub->AddItem(("Sub " + std::to_string(i)).c_str());
@@ -209,11 +216,11 @@ public:
 
 struct LongMenuFixture
 {
-  LongMenuFixture()
-    : editor(dlg, FontResources(res), 300, 300, 1.f, [this](IGraphics* g) {
+  explicit LongMenuFixture(bool separated = false)
+    : editor(dlg, FontResources(res), 300, 300, 1.f, [this, separated](IGraphics* g) {
         g->LoadFont("Test", "TestSans.ttf");
         g->AttachPopupMenuControl(IText(14.f, COLOR_BLACK, "Test"));
-        button = new LongMenuButton(IRECT(10, 10, 60, 30));
+        button = new LongMenuButton(IRECT(10, 10, 60, 30), separated);
         g->AttachControl(button);
       })
   {
@@ -322,4 +329,36 @@ TEST(PopupMenu, AScrollingPanelLeavesNoEmptyRowAboveItsLowerArrow)
     EXPECT_GE(f.Menu().GetRECT().T, limit.T) << which;
     EXPECT_LE(f.Menu().GetRECT().B, limit.B) << which;
   }
+}
+
+// The same with rows of two heights, at every place the keys scroll the menu to: the panel was
+// cut to whole item rows, so with separators among them part of a row stayed empty above the
+// lower arrow (27.5 points in the plug-in menu).
+TEST(PopupMenu, AScrollingPanelWithSeparatorsEndsAtItsLastRowWhereverItIsScrolled)
+{
+  LongMenuFixture f(true);
+  const IPopupMenu& menu = f.button->mMenu;
+  const IRECT limit = f.G().GetBounds();
+  ASSERT_FALSE(f.Menu().GetScrollArrowRECT(menu, true).Empty());
+  // 32 items can be highlighted: the 30, the long one and the submenu's.
+  for (int press = 0; press <= 32; ++press)
+  {
+    if (press > 0) f.Key(kVK_DOWN);
+    float lastBottom = 0.f;
+    int shown = 0;
+    for (int i = 0; i < menu.NItems(); ++i)
+    {
+      const IRECT r = f.Menu().GetItemRECT(menu, i);
+      if (r.Empty()) continue;
+      lastBottom = std::max(lastBottom, r.B);
+      ++shown;
+    }
+    const IRECT down = f.Menu().GetScrollArrowRECT(menu, true);
+    const std::string where = "after " + std::to_string(press) + " presses";
+    ASSERT_GT(shown, 0) << where;
+    EXPECT_NEAR(down.T - lastBottom, 0.f, 0.01f) << where;
+    EXPECT_GE(f.Menu().GetRECT().T, limit.T) << where;
+    EXPECT_LE(f.Menu().GetRECT().B, limit.B) << where;
+  }
+  EXPECT_FALSE(f.Menu().GetItemRECT(menu, menu.NItems() - 1).Empty()) << "the keys reached the last item";
 }
