@@ -8,6 +8,7 @@
 #include "framework/graphics/IPanelControl.h"
 #include "framework/graphics/IPopupMenuControl.h"
 #include "framework/graphics/ITextEntryControl.h"
+#include "framework/graphics/Utf8.h"
 #include "framework/plug/IEditorDelegate.h"
 #include "framework/plug/IParam.h"
 #include "framework/plug/ResourcePath.h"
@@ -16,6 +17,46 @@ namespace
 {
 // Characters of a path typed into the in-editor stand-in for a file dialog.
 constexpr int kPathEntryLength = 4096;
+
+// The text in lines at most maxWidth wide in the style, broken between words; a word wider
+// than that on its own is broken between its characters.
+std::vector<std::string> WrapToWidth(const IGraphics& g, const IText& style, const std::string& text, float maxWidth)
+{
+  auto fits = [&](const std::string& str) {
+    IRECT r;
+    return g.MeasureText(style, str.c_str(), r) <= maxWidth;
+  };
+  std::vector<std::string> lines;
+  std::string line;
+  size_t start = 0;
+  while (start <= text.size())
+  {
+    const size_t space = std::min(text.find(' ', start), text.size());
+    const std::string word = text.substr(start, space - start);
+    start = space + 1;
+    if (line.empty() ? fits(word) : fits(line + " " + word))
+    {
+      line = line.empty() ? word : line + " " + word;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+    for (const char32_t c : Utf8ToCodePoints(word))
+    {
+      std::string longer = line;
+      AppendUtf8(longer, c);
+      if (!line.empty() && !fits(longer))
+      {
+        lines.push_back(line);
+        longer.clear();
+        AppendUtf8(longer, c);
+      }
+      line = longer;
+    }
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
 } // namespace
 
 IGraphics::IGraphics(IEditorDelegate& dlg, int w, int h, int fps, float scale)
@@ -291,15 +332,20 @@ void IGraphics::TickTooltip()
   }
   // The pointer rests for half a second before the tooltip appears.
   if (++mTooltipTicks < std::max(mFPS / 2, 1)) return;
-  const IText style(12.f, COLOR_BLACK, DEFAULT_FONT, EAlign::Near, EVAlign::Middle);
-  IRECT r;
-  const float w = MeasureText(style, text.c_str(), r) + 8.f;
-  const float h = r.H() + 6.f;
+  const IText style = TooltipStyle();
   // Clear of the control it names, so that it covers nothing the control shows (a knob's
   // value, say): below the control, or above it where the editor ends first; and whole, its
-  // frame clear of the editor's edges.
-  const IRECT& owner = mMouseOver->GetRECT();
+  // frame clear of the editor's edges. A text wider than the editor (a long preset name) is
+  // shown in lines.
   constexpr float kGap = 4.f;
+  mTooltipLines = WrapToWidth(*this, style, text, static_cast<float>(mWidth) - 2.f * kGap - 8.f);
+  float w = 0.f;
+  IRECT r;
+  for (const std::string& line : mTooltipLines) w = std::max(w, MeasureText(style, line.c_str(), r));
+  w += 8.f;
+  mTooltipLineHeight = r.H();
+  const float h = mTooltipLineHeight * static_cast<float>(mTooltipLines.size()) + 6.f;
+  const IRECT& owner = mMouseOver->GetRECT();
   float x = std::min(mPointerX + 12.f, static_cast<float>(mWidth) - w - kGap);
   float y = owner.B + kGap;
   if (y + h > static_cast<float>(mHeight) - kGap) y = owner.T - kGap - h;

@@ -291,6 +291,7 @@ private:
   void ShowNextMessageBox();
   void TickTooltip();
   void DrawTooltip();
+  static IText TooltipStyle() { return IText(12.f, COLOR_BLACK, DEFAULT_FONT, EAlign::Near, EVAlign::Middle); }
   std::vector<IControl*> DrawOrder() const;
   // Calls f with every control in drawing order: the list, then the corner resizer and the
   // overlays (text entry, popup menu, message box).
@@ -371,6 +372,8 @@ private:
   bool mEnableTooltips = false;
   int mTooltipTicks = 0;
   std::string mShownTooltip;
+  std::vector<std::string> mTooltipLines; // the shown text as drawn, in lines that fit the editor
+  float mTooltipLineHeight = 0.f;
   IRECT mTooltipArea;
   float mPointerX = 0.f;
   float mPointerY = 0.f;

@@ -262,8 +262,13 @@ void IGraphics::PaintPathInFrame(const IRECT& deviceBox, bool stroke)
 void IGraphics::DrawTooltip()
 {
   if (mShownTooltip.empty()) return;
-  const IText style(12.f, COLOR_BLACK, DEFAULT_FONT, EAlign::Near, EVAlign::Middle);
+  const IText style = TooltipStyle();
   FillRect(IColor(255, 255, 255, 225), mTooltipArea);
   DrawRect(COLOR_GRAY, mTooltipArea);
-  DrawText(style, mShownTooltip.c_str(), mTooltipArea.GetPadded(-4.f));
+  float top = mTooltipArea.T + 3.f;
+  for (const std::string& line : mTooltipLines)
+  {
+    DrawText(style, line.c_str(), IRECT(mTooltipArea.L + 4.f, top, mTooltipArea.R - 4.f, top + mTooltipLineHeight));
+    top += mTooltipLineHeight;
+  }
 }
