@@ -265,13 +265,15 @@ void IBPresetMenuNewQx<N>::PromptForPresetFile(EFileAction action, int cmd)
   if (!ui) return;
   // The dialog may finish later (an in-editor path entry): the command goes out only once
   // the path is known, also after a cancel, which leaves the path empty.
-  ui->PromptForFile(mChosenFile, mFolder, action, mFileExt.c_str(),
-                    [this, action, cmd](const std::string& file, const std::string& folder) {
-                      mChosenFile = file;
-                      if (!folder.empty()) mFolder = folder;
-                      SendCommand(cmd);
-                      if (action == EFileAction::Open) SendCommand(mAfterRecallCmd);
-                    });
+  ui->PromptForFile(
+    mChosenFile, mFolder, action, mFileExt.c_str(),
+    [this, action, cmd](const std::string& file, const std::string& folder) {
+      mChosenFile = file;
+      if (!folder.empty()) mFolder = folder;
+      SendCommand(cmd);
+      if (action == EFileAction::Open) SendCommand(mAfterRecallCmd);
+    },
+    action == EFileAction::Save ? "Save preset as" : "Load preset");
 }
 
 template <int N>

@@ -17,6 +17,8 @@ namespace
 {
 // Characters of a path typed into the in-editor stand-in for a file dialog.
 constexpr int kPathEntryLength = 4096;
+// Room left and right of the path entry's caption, in points.
+constexpr float kCaptionPad = 6.f;
 
 // The text in lines at most maxWidth wide in the style, broken between words; a word wider
 // than that on its own is broken between its characters.
@@ -406,7 +408,7 @@ std::string IGraphics::ChosenFilePath(const std::string& chosen, EFileAction act
 }
 
 void IGraphics::OpenPathEntry(const std::string& folder, EFileAction action, const std::string& ext,
-                              IFileDialogCompletionHandlerFunc completion)
+                              IFileDialogCompletionHandlerFunc completion, const std::string& caption)
 {
   EnsureTextEntryControl();
   if (mTextEntryControl->IsOpen())
@@ -427,9 +429,19 @@ void IGraphics::OpenPathEntry(const std::string& folder, EFileAction action, con
     completion(path, slash == std::string::npos ? folder : path.substr(0, slash));
   };
   const IText style(14.f, COLOR_BLACK, DEFAULT_FONT, EAlign::Near, EVAlign::Middle);
-  const IRECT bounds(8.f, 8.f, static_cast<float>(mWidth) - 8.f, 32.f);
+  IRECT bounds(8.f, 8.f, static_cast<float>(mWidth) - 8.f, 32.f);
+  // The caption takes the left of the strip, at most half of it; the path the rest.
+  IRECT captionArea;
+  if (!caption.empty())
+  {
+    IRECT r;
+    const float w = std::min(MeasureText(style, caption.c_str(), r) + 2.f * kCaptionPad, 0.5f * bounds.W());
+    captionArea = IRECT(bounds.L, bounds.T, bounds.L + w, bounds.B);
+    bounds.L = captionArea.R;
+  }
   const std::string start = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   mTextEntryControl->Open(bounds, style, start.c_str(), kPathEntryLength, false);
+  if (!caption.empty()) mTextEntryControl->SetCaption(caption, captionArea);
   PlatformTextEntryFocus(true);
 }
 
@@ -533,10 +545,10 @@ void IGraphics::CloseOverlays()
 }
 
 bool IGraphics::PromptForFile(std::string& fileName, std::string& folder, EFileAction action, const char* ext,
-                              IFileDialogCompletionHandlerFunc completion)
+                              IFileDialogCompletionHandlerFunc completion, const char* caption)
 {
   fileName.clear();
-  OpenPathEntry(folder, action, ext ? ext : "", std::move(completion));
+  OpenPathEntry(folder, action, ext ? ext : "", std::move(completion), caption ? caption : "");
   return false;
 }
 

@@ -236,8 +236,10 @@ public:
   // finishes at once fills fileName (empty after a cancel) and folder, calls completion and
   // returns true. Otherwise an in-editor path entry opens, the function returns false and
   // completion (when given) receives the result later.
+  // caption says what the file is for ("Save preset as"); the in-editor path entry shows it
+  // beside the path.
   virtual bool PromptForFile(std::string& fileName, std::string& folder, EFileAction action, const char* ext,
-                             IFileDialogCompletionHandlerFunc completion = nullptr);
+                             IFileDialogCompletionHandlerFunc completion = nullptr, const char* caption = nullptr);
   // Opens a web address, file or folder with the system; false when nothing was started.
   virtual bool OpenURL(const char* url);
 
@@ -268,7 +270,7 @@ protected:
   static std::string ChosenFilePath(const std::string& chosen, EFileAction action, const std::string& ext);
   // The in-editor path entry that stands in for a file dialog.
   void OpenPathEntry(const std::string& folder, EFileAction action, const std::string& ext,
-                     IFileDialogCompletionHandlerFunc completion);
+                     IFileDialogCompletionHandlerFunc completion, const std::string& caption);
   // The cairo state; its back buffer (device-pixel ARGB, premultiplied) is null without a
   // drawing context.
   DrawingContext* GetDrawingContext() const { return mCtx.get(); }

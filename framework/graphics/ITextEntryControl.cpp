@@ -112,7 +112,16 @@ void ITextEntryControl::Open(const IRECT& bounds, const IText& text, const char*
   mEdit->state.cursor = static_cast<int>(mEdit->text.chars.size());
   mEdit->state.select_start = selectAll ? 0 : mEdit->state.cursor;
   mEdit->state.select_end = mEdit->state.cursor;
+  mCaption.clear();
+  mCaptionRECT = IRECT();
   mHide = false;
+  SetDirty(false);
+}
+
+void ITextEntryControl::SetCaption(const std::string& caption, const IRECT& area)
+{
+  mCaption = caption;
+  mCaptionRECT = area;
   SetDirty(false);
 }
 
@@ -221,6 +230,18 @@ void ITextEntryControl::Finish(bool commit)
 
 void ITextEntryControl::Draw(IGraphics& g)
 {
+  if (!mCaption.empty())
+  {
+    // A grey label box, so that it reads as no part of the text being edited.
+    g.FillRect(IColor(255, 218, 218, 218), mCaptionRECT);
+    IText caption = mText;
+    caption.mFGColor = IColor(255, 64, 64, 64);
+    caption.mAlign = EAlign::Near;
+    caption.mVAlign = EVAlign::Middle;
+    caption.mAngle = 0.f;
+    g.DrawText(caption, mCaption.c_str(),
+               IRECT(mCaptionRECT.L + kTextPad, mCaptionRECT.T, mCaptionRECT.R, mCaptionRECT.B));
+  }
   g.FillRect(mText.mTextEntryBGColor, mRECT);
   const float x0 = TextStartX();
   const int a = std::min(mEdit->state.select_start, mEdit->state.select_end);

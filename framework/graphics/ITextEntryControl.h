@@ -20,6 +20,9 @@ public:
 
   // With selectAll the whole text is selected, else the cursor stands at its end.
   void Open(const IRECT& bounds, const IText& text, const char* str, int maxLength, bool selectAll);
+  // A label drawn in its own box beside the entry until it closes, saying what the text is for
+  // (the in-editor stand-in for a file dialog has no window title); Open takes it away.
+  void SetCaption(const std::string& caption, const IRECT& area);
   // Hides the entry without reporting anything.
   void Close();
   bool IsOpen() const { return !mHide; }
@@ -44,4 +47,6 @@ private:
   void Finish(bool commit);
 
   std::unique_ptr<TextEditState> mEdit;
+  std::string mCaption;
+  IRECT mCaptionRECT;
 };

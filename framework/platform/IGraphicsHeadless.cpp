@@ -65,10 +65,11 @@ EMsgBoxResult IGraphicsHeadless::ShowMessageBox(const char* text, const char* ca
 }
 
 bool IGraphicsHeadless::PromptForFile(std::string& fileName, std::string& folder, EFileAction action, const char* ext,
-                                      IFileDialogCompletionHandlerFunc completion)
+                                      IFileDialogCompletionHandlerFunc completion, const char* caption)
 {
   mFileRequests.push_back({action, folder, ext ? ext : ""});
-  if (mFileAnswers.empty()) return IGraphics::PromptForFile(fileName, folder, action, ext, std::move(completion));
+  if (mFileAnswers.empty())
+    return IGraphics::PromptForFile(fileName, folder, action, ext, std::move(completion), caption);
   // The answer is what the user typed into the dialog.
   fileName = mFileAnswers.front().empty() ? std::string() : ChosenFilePath(mFileAnswers.front(), action, ext ? ext : "");
   mFileAnswers.erase(mFileAnswers.begin());

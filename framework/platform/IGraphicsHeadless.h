@@ -55,7 +55,7 @@ public:
   EMsgBoxResult ShowMessageBox(const char* text, const char* caption, EMsgBoxType type,
                                IMsgBoxCompletionHandlerFunc completion = nullptr) override;
   bool PromptForFile(std::string& fileName, std::string& folder, EFileAction action, const char* ext,
-                     IFileDialogCompletionHandlerFunc completion = nullptr) override;
+                     IFileDialogCompletionHandlerFunc completion = nullptr, const char* caption = nullptr) override;
   bool OpenURL(const char* url) override;
 
 protected:

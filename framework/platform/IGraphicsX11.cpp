@@ -464,7 +464,7 @@ void IGraphicsX11::HandleEvent(void* pEvent)
 }
 
 bool IGraphicsX11::PromptForFile(std::string& fileName, std::string& folder, EFileAction action, const char* ext,
-                                 IFileDialogCompletionHandlerFunc completion)
+                                 IFileDialogCompletionHandlerFunc completion, const char* caption)
 {
   fileName.clear();
   if (mDialog)
@@ -475,7 +475,7 @@ bool IGraphicsX11::PromptForFile(std::string& fileName, std::string& folder, EFi
   auto dialog = std::make_unique<FileDialog>();
   const std::vector<std::string> argv = FileDialogCommand(action, folder, ext ? ext : "", mX->parent);
   if (argv.empty() || !dialog->program.Start(argv))
-    return IGraphics::PromptForFile(fileName, folder, action, ext, std::move(completion));
+    return IGraphics::PromptForFile(fileName, folder, action, ext, std::move(completion), caption);
   dialog->action = action;
   dialog->ext = ext ? ext : "";
   dialog->folder = folder;

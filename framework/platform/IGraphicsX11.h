@@ -35,7 +35,7 @@ public:
   // ended when the editor closes (its answer is then dropped). While one is open a second
   // request is answered as cancelled.
   bool PromptForFile(std::string& fileName, std::string& folder, EFileAction action, const char* ext,
-                     IFileDialogCompletionHandlerFunc completion = nullptr) override;
+                     IFileDialogCompletionHandlerFunc completion = nullptr, const char* caption = nullptr) override;
   // xdg-open with the address as its one argument; collected by the idle tick (ChildPrograms.h).
   bool OpenURL(const char* url) override;
 
