@@ -146,7 +146,9 @@ void BuildConfigPage(Quarvel2& plug, IGraphics& g)
   // The page's boxes are looked up in the first theme's record whatever theme is shown.
   ThemeControlRecord& pageBoxes = plug.mThemeControlIdx[0];
 
-  record.mConfigPageControlIdx = Attach(g, new IBBitmapControlQx(0, 36, g.LoadBitmap("cfgpage.png", 1)));
+  // Two pictures of the page: the single layout's leaves out the resize handle's corner, which
+  // is the page's own there; the dual layout's is whole (PlaceLayoutControls picks one).
+  record.mConfigPageControlIdx = Attach(g, new IBBitmapControlQx(0, 36, g.LoadBitmap("cfgpage.png", 2)));
   record.mMeterModeConfigControlIdx =
     AttachMenu(g, 91, kMeterMode, g.LoadBitmap("metermodeconfig.png", kNumMeterModes), true);
 

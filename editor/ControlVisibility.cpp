@@ -104,6 +104,14 @@ void PlaceLayoutControls(Quarvel2& plug, IGraphics& g, int theme)
   }
   if (IControl* label = ControlAt(g, common.mTrackLabelControlIdx))
     label->SetTargetAndDrawRECTs(ToIRECT(common.mTrackLabelRects[TrackLabelRectEntry(theme)]));
+  // The page's frames follow the layout's values: the first leaves the handle's corner out.
+  IControl* page = ControlAt(g, common.mConfigPageControlIdx);
+  const double pageFrame = entry == 0 ? 1.0 : 0.0;
+  if (page && page->GetValue() != pageFrame)
+  {
+    page->SetValue(pageFrame);
+    page->SetDirty(false);
+  }
 }
 
 void ShowThemeControls(Quarvel2& plug, IGraphics& g, int theme)

@@ -50,7 +50,7 @@ enum BitmapId
 };
 const BitmapFile kBitmapFiles[] = {
   {"menu01.png", 2, 20, 11},          {"prev01.png", 2, 9, 13},    {"next01.png", 2, 10, 14},
-  {"iconupdateavailable.png", 2, 21, 15}, {"setup_button.png", 2, 22, 16}, {"cfgpage.png", 1, 472, 272},
+  {"iconupdateavailable.png", 2, 21, 15}, {"setup_button.png", 2, 22, 16}, {"cfgpage.png", 2, 472, 272},
   {"metermodeconfig.png", 8, 60, 17}, {"value.png", 1, 70, 18},   {"LEDpeakmodeconfig.png", 2, 61, 19},
   {"dawsyncmode.png", 2, 62, 20},
 };

@@ -181,3 +181,42 @@ TEST(EditorCorner, EveryControlKeepsClearOfTheEditorsEdgesAndThePagesFrame)
     }
   });
 }
+
+// The configuration page covers the meter panel beneath it wholly, whatever the theme, but for
+// the resize handle's square where the handle is. Its picture left that square out in the
+// dual layout too, at the page's own corner in the editor's middle, where no handle is: the
+// theme showed through a 13-point bite.
+TEST(EditorCorner, TheConfigurationPageHidesThePanelBeneathButForTheHandlesSquare)
+{
+  for (int scale : kScales)
+  {
+    BundleEditor e(0, kLayoutDual, scale);
+    e.SetParam(kShowConfigPage, 1);
+    const float s = e.g->GetTotalScale();
+    for (int layout : kLayouts)
+    {
+      e.SetParam(kGuiLayout, layout);
+      const int w = e.g->WindowWidthPx();
+      std::vector<uint32_t> shown[2];
+      for (int k = 0; k < 2; ++k)
+      {
+        // White and Black: the panels beneath differ in every pixel that matters.
+        e.SetParam(kTheme, k == 0 ? 0 : 2);
+        shown[k] = e.Snapshot();
+      }
+      const PixelBox page =
+        DevicePixels(e.g->GetControl(e.plug->mCommonControlIdx.mConfigPageControlIdx)->GetRECT(), s);
+      const PixelBox handle = DevicePixels(e.g->GetCornerResizer()->GetRECT(), s);
+      PixelBox through;
+      for (int y = page.t; y < page.b; ++y)
+        for (int x = page.l; x < page.r; ++x)
+        {
+          if (x >= handle.l && x < handle.r && y >= handle.t && y < handle.b) continue;
+          const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+          if (Changed(shown[0][i], shown[1][i])) through.Add(x, y);
+        }
+      EXPECT_TRUE(through.Empty()) << (layout == kLayoutDual ? "dual" : "single") << " x" << scale
+                                   << ": the theme shows through the page at " << Describe(through);
+    }
+  }
+}

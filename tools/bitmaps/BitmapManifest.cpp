@@ -59,7 +59,7 @@ const Template kSharedBitmaps[] = {
   {"next01.png", 2, 20, 20, 582, 6, PaintNextArrow},
   {"iconupdateavailable.png", 2, 12, 12, 2, 6, PaintUpdateIcon},
   {"setup_button.png", 2, 20, 18, 210, 10, PaintSetupButton},
-  {"cfgpage.png", 1, kFaceW, kFaceH, 0, kFaceTop, PaintConfigPage},
+  {"cfgpage.png", 2, kFaceW, kFaceH, 0, kFaceTop, PaintConfigPage},
   {"metermodeconfig.png", 8, 80, kPageMenuHeight, 245, 91, PaintMeterModeMenu},
   {"LEDpeakmodeconfig.png", 2, 80, kPageMenuHeight, 245, 187, PaintLedModeMenu},
   {"dawsyncmode.png", 2, 80, kPageMenuHeight, 245, 283, PaintDawSyncMenu},

@@ -184,15 +184,19 @@ void PaintSetupButton(const PaintJob& job)
 void PaintConfigPage(const PaintJob& job)
 {
   cairo_t* cr = job.cr;
-  // The page's outline, inset by d, without the resize handle's corner: in the single layout the
-  // page reaches the editor's bottom-right corner, where the handle sits on the meter's panel.
-  const double n = kResizeHandleSize;
+  // The page's outline, inset by d, in the single layout without the resize handle's corner:
+  // there the page reaches the editor's bottom-right corner, where the handle sits on the
+  // meter's panel. In the dual layout the page ends at the editor's middle, whole.
+  const double n = job.frame == 0 ? kResizeHandleSize : 0.0;
   auto outline = [&](double d) {
     cairo_move_to(cr, d, d);
     cairo_line_to(cr, job.w - d, d);
     cairo_line_to(cr, job.w - d, job.h - n - d);
-    cairo_line_to(cr, job.w - n - d, job.h - n - d);
-    cairo_line_to(cr, job.w - n - d, job.h - d);
+    if (n > 0.0)
+    {
+      cairo_line_to(cr, job.w - n - d, job.h - n - d);
+      cairo_line_to(cr, job.w - n - d, job.h - d);
+    }
     cairo_line_to(cr, d, job.h - d);
     cairo_close_path(cr);
   };

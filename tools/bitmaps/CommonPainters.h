@@ -13,14 +13,15 @@ void PaintPrevArrow(const PaintJob& job);     // normal, pressed
 void PaintNextArrow(const PaintJob& job);
 void PaintUpdateIcon(const PaintJob& job);    // nothing pending, update available
 void PaintSetupButton(const PaintJob& job);   // page hidden, page shown
-void PaintConfigPage(const PaintJob& job);
+void PaintConfigPage(const PaintJob& job);    // single layout (the handle's corner left out), dual
 void PaintMeterModeMenu(const PaintJob& job);
 void PaintLedModeMenu(const PaintJob& job);
 void PaintDawSyncMenu(const PaintJob& job);
 void PaintResizeHandle(const PaintJob& job);  // normal, hovered or dragging
 
 // The resize handle's square in the editor's bottom-right corner, in points. The configuration
-// page leaves it out, and no control reaches into it.
+// page leaves it out in the single layout, where the page reaches that corner, and no control
+// reaches into it.
 constexpr int kResizeHandleSize = 12;
 
 // The configuration page's menus, short enough that the lowest keeps clear of the page's frame.
