@@ -426,3 +426,63 @@ TEST_F(BitmapGeneratorTest, LitStatesStandApartFromUnlitAtBothScales)
       }
     }
 }
+
+namespace
+{
+struct InkBox
+{
+  int l = 1 << 30, t = 1 << 30, r = -1, b = -1;
+  int Width() const { return r - l; }
+  int Height() const { return b - t; }
+};
+
+// The box of a button's caption in a frame, in pixels: the pixels of the face's middle rows
+// that differ from the face at the left of their row (the face is a vertical gradient; the
+// pressed button's begins 2 points in, past its edge line).
+InkBox CaptionInk(const Png& png, int scale, double frameTop, double w, double h)
+{
+  InkBox box;
+  const int reference = 2 * scale;
+  for (int y = static_cast<int>((frameTop + 4.0) * scale); y < (frameTop + h - 4.0) * scale; ++y)
+  {
+    const Pixel face = png.At(reference, y);
+    for (int x = reference + 1; x < (w - 2.0) * scale; ++x)
+    {
+      const Pixel p = png.At(x, y);
+      if (std::max({std::fabs(p.r - face.r), std::fabs(p.g - face.g), std::fabs(p.b - face.b)}) < 0.15) continue;
+      box = {std::min(box.l, x), std::min(box.t, y), std::max(box.r, x + 1), std::max(box.b, y + 1)};
+    }
+  }
+  return box;
+}
+} // namespace
+
+// LINK's and MATCH's captions were drawn at most 7 points and fitted to each frame's face: the
+// lit MATCH came out smaller than the unlit one (39 x 7 against 43 x 8 pixels at twice the size)
+// and jumped when pressed, and both were small on their buttons (5 and 4 pixels tall at 1x).
+// The caption keeps its size in both frames and spans the pressed face to within 2 points of
+// each side.
+TEST_F(BitmapGeneratorTest, ButtonCaptionsFillTheirButtonsAndKeepTheirSizeWhenLit)
+{
+  std::map<std::string, BitmapEntry> manifest;
+  for (const BitmapEntry& e : BitmapManifest()) manifest.emplace(e.name, e);
+  for (int t = 0; t < 5; ++t)
+    for (const char* white : {"linkgain01.png", "gainmatch01.png"})
+      for (int scale : {1, 2})
+      {
+        const std::string name = ForTheme(white, t);
+        const BitmapEntry& e = manifest.at(name);
+        const Png png(File(name, scale));
+        ASSERT_TRUE(png.Ok()) << name;
+        const InkBox unlit = CaptionInk(png, scale, 0.0, e.frameWidth, e.frameHeight);
+        const InkBox lit = CaptionInk(png, scale, e.frameHeight, e.frameWidth, e.frameHeight);
+        const std::string where = name + " x" + std::to_string(scale) + ": unlit " + std::to_string(unlit.Width()) +
+                                  " x " + std::to_string(unlit.Height()) + ", lit " + std::to_string(lit.Width()) +
+                                  " x " + std::to_string(lit.Height()) + " px";
+        EXPECT_NEAR(lit.Width(), unlit.Width(), 1) << where;
+        EXPECT_NEAR(lit.Height(), unlit.Height(), 1) << where;
+        // The pressed face is 4 points narrower than the frame.
+        const int least = static_cast<int>((e.frameWidth - 4.0 - 4.0) * scale);
+        EXPECT_GE(std::min(lit.Width(), unlit.Width()), least) << where;
+      }
+}

@@ -92,6 +92,18 @@ double FittingTextSize(cairo_t* cr, cairo_font_face_t* face, double size, const 
   return ext.x_advance > maxWidth ? size * maxWidth / ext.x_advance : size;
 }
 
+double FillingTextSize(cairo_t* cr, cairo_font_face_t* face, const char* text, double maxWidth, double maxHeight)
+{
+  // Measured large, where the glyphs' outlines scale with the size.
+  constexpr double kProbe = 100.0;
+  cairo_set_font_face(cr, face);
+  cairo_set_font_size(cr, kProbe);
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, text, &ext);
+  if (ext.width <= 0.0 || ext.height <= 0.0) return kProbe;
+  return kProbe * std::min(maxWidth / ext.width, maxHeight / ext.height);
+}
+
 void DrawText(cairo_t* cr, cairo_font_face_t* face, double size, const char* text, double x, double cy,
               TextAnchor anchor)
 {

@@ -39,6 +39,8 @@ void FillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& 
 
 // The largest size up to size at which the text is at most maxWidth wide.
 double FittingTextSize(cairo_t* cr, cairo_font_face_t* face, double size, const char* text, double maxWidth);
+// The size at which the text's ink is maxWidth wide, or maxHeight tall where that comes first.
+double FillingTextSize(cairo_t* cr, cairo_font_face_t* face, const char* text, double maxWidth, double maxHeight);
 
 // A disc lit from the upper left: highlight near its top-left, shade at its rim.
 void FillDome(cairo_t* cr, double cx, double cy, double radius, const Rgb& highlight, const Rgb& shade);

@@ -58,12 +58,16 @@ void PaintLever(const PaintJob& job, double lift, std::optional<Rgb> lamp)
   cairo_fill(cr);
 }
 
+// How far in from its frame a lit (pressed) button's face lies, in points; a released one's
+// lies half a point in.
+constexpr double kPressedInset = 1.5;
+
 // A lit button is pressed in and backlit.
 void PaintButton(const PaintJob& job, const char* text, bool lit)
 {
   cairo_t* cr = job.cr;
   const ThemePalette& t = job.theme;
-  const double inset = lit ? 1.5 : 0.5;
+  const double inset = lit ? kPressedInset : 0.5;
   Rgb faceTop = lit ? Darker(t.knob, 0.25) : Lighter(t.knob, 0.1);
   Rgb faceBottom = lit ? Darker(t.knob, 0.1) : Darker(t.knob, 0.2);
   if (lit)
@@ -82,7 +86,11 @@ void PaintButton(const PaintJob& job, const char* text, bool lit)
   cairo_stroke(cr);
   const Rgb off = Luminance(t.knob) > 0.5 ? Rgb{0.3, 0.3, 0.3} : Rgb{0.75, 0.75, 0.75};
   SetColour(cr, Legible(lit ? kLitAmber : off, faceTop, faceBottom, kTextContrast));
-  const double size = FittingTextSize(cr, job.fonts.Bold(), 7.0, text, job.w - 2.0 * inset - 4.0);
+  // One size in both frames, so that the caption does not jump when pressed: as large as the
+  // pressed face (the smaller) holds it, a point clear of its edge line at the sides and three
+  // above and below.
+  const double face = 2.0 * (kPressedInset + 0.5);
+  const double size = FillingTextSize(cr, job.fonts.Bold(), text, job.w - face - 2.0, job.h - face - 6.0);
   DrawText(cr, job.fonts.Bold(), size, text, job.w / 2.0, job.h / 2.0);
 }
 } // namespace
