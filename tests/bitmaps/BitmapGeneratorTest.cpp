@@ -378,7 +378,8 @@ TEST_F(BitmapGeneratorTest, LitStatesStandApartFromUnlitAtBothScales)
   const Mark caption = [](double h) {
     return StateMark{5.0, h / 2.0 - 4.0, 23.0, h / 2.0 + 4.0, {{14.0, 3.5}, {14.0, h - 3.5}}};
   };
-  // The lever's lamp at the tip, down, in the middle and up; its face on either side.
+  // The lever's lamp at the tip, down or up, and below the lever standing in the middle; its
+  // face on either side.
   auto lamp = [](double y) -> Mark {
     return [y](double) { return StateMark{7.0, y - 2.0, 11.0, y + 2.0, {{4.5, y + 0.5}, {13.5, y + 0.5}}}; };
   };
@@ -397,7 +398,7 @@ TEST_F(BitmapGeneratorTest, LitStatesStandApartFromUnlitAtBothScales)
     {"linkgain01.png", true, 0, 1, caption, caption},
     {"gainmatch01.png", true, 0, 1, caption, caption},
     {"onoff01.png", true, 0, 1, lamp(33.0), lamp(7.0)},
-    {"redneedlemode01.png", true, 0, 1, lamp(33.0), lamp(20.0)},
+    {"redneedlemode01.png", true, 0, 1, lamp(33.0), lamp(32.0)},
     {"redneedlemode01.png", true, 0, 2, lamp(33.0), lamp(7.0)},
     {"setup_button.png", false, 0, 1, cog, cog},
     {"prev01.png", false, 0, 1, arrow, arrow},
@@ -485,4 +486,35 @@ TEST_F(BitmapGeneratorTest, ButtonCaptionsFillTheirButtonsAndKeepTheirSizeWhenLi
         const int least = static_cast<int>((e.frameWidth - 4.0 - 4.0) * scale);
         EXPECT_GE(std::min(lit.Width(), unlit.Width()), least) << where;
       }
+}
+
+// NEEDLE's switch has three positions, but its middle one showed a red lamp on the pivot and no
+// lever at all, and read as a button. The lever stands there too: its shaft over the pivot's
+// centre and its knob just above the pivot, in the colours the lowered lever has; the lamp lies
+// below it, apart from the pivot.
+TEST_F(BitmapGeneratorTest, TheNeedleSwitchShowsItsLeverInTheMiddlePosition)
+{
+  std::map<std::string, BitmapEntry> manifest;
+  for (const BitmapEntry& e : BitmapManifest()) manifest.emplace(e.name, e);
+  for (int t = 0; t < 5; ++t)
+    for (int scale : {1, 2})
+    {
+      const std::string name = ForTheme("redneedlemode01.png", t);
+      const BitmapEntry& e = manifest.at(name);
+      const Png png(File(name, scale));
+      ASSERT_TRUE(png.Ok()) << name;
+      const double middle = e.frameHeight; // the second of the three frames
+      const double cx = e.frameWidth / 2.0, cy = e.frameHeight / 2.0;
+      // Points of the 18 x 40 frame: the pivot (6 points round) at its centre, the lowered
+      // lever's knob 13 points below it.
+      const Lab shaft = ToLab(png.At(scale * cx, scale * cy));
+      const Lab knob = ToLab(png.At(scale * cx, scale * (cy + 13.0)));
+      const std::string where = name + " x" + std::to_string(scale);
+      EXPECT_LT(DeltaE(ToLab(png.At(scale * cx, scale * (middle + cy))), shaft), 10.0) << where << ": no shaft";
+      double nearest = 1e9;
+      for (double y = cy - 9.0; y < cy - 6.5; y += 0.5)
+        for (double x = cx - 2.0; x <= cx + 2.0; x += 0.5)
+          nearest = std::min(nearest, DeltaE(ToLab(png.At(scale * x, scale * (middle + y))), knob));
+      EXPECT_LT(nearest, 10.0) << where << ": no knob above the pivot";
+    }
 }

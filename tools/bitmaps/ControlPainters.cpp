@@ -25,8 +25,22 @@ void PaintModeButton(const PaintJob& job, const char* text)
   DrawText(cr, job.fonts.Bold(), 9.0, text, job.w / 2.0, job.h / 2.0);
 }
 
-// A toggle lever in a round seat; lift 0 points down, 1 points up. A lit lever carries a lamp
-// at its tip.
+// A lamp in a dark rim of its own colour, so that it glows on the light seats and on the pivot
+// alike.
+void PaintLamp(cairo_t* cr, double cx, double cy, const Rgb& lamp)
+{
+  cairo_arc(cr, cx, cy, 5.2, 0.0, 2.0 * M_PI);
+  SetColour(cr, Darker(lamp, 0.88));
+  cairo_fill(cr);
+  cairo_arc(cr, cx, cy, 3.2, 0.0, 2.0 * M_PI);
+  SetColour(cr, lamp);
+  cairo_fill(cr);
+}
+
+// A toggle lever in a round seat; lift 0 points down, 1 points up, anything between stands in
+// the middle. A lit lever carries a lamp at its tip; in the middle, where the lever stands out
+// towards the viewer, the lamp sits below it in the seat, so that it reads apart from the
+// raised lever's lamp at the top.
 void PaintLever(const PaintJob& job, double lift, std::optional<Rgb> lamp)
 {
   cairo_t* cr = job.cr;
@@ -38,23 +52,36 @@ void PaintLever(const PaintJob& job, double lift, std::optional<Rgb> lamp)
   cairo_arc(cr, cx, cy, 6.0, 0.0, 2.0 * M_PI);
   SetColour(cr, t.trim);
   cairo_fill(cr);
-  const double tipY = cy + (1.0 - 2.0 * lift) * 13.0;
+  const Rgb leverColour = Lighter(t.trim, 0.35);
+  const Rgb knobColour = Lighter(t.trim, 0.6);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  if (lift > 0.0 && lift < 1.0)
+  {
+    // Seen a little from below: a short shaft up from the pivot to a knob nearer, and so
+    // larger, than at either end of the lever's travel.
+    const double knobY = cy - 5.0;
+    cairo_set_line_width(cr, 4.6);
+    SetColour(cr, leverColour);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx, knobY);
+    cairo_stroke(cr);
+    FillDome(cr, cx, knobY, 3.9, Lighter(knobColour, 0.3), knobColour);
+    if (lamp) PaintLamp(cr, cx, cy + 12.0, *lamp);
+    return;
+  }
+  const double tipY = cy + (1.0 - 2.0 * lift) * 13.0;
   cairo_set_line_width(cr, 4.0);
-  SetColour(cr, Lighter(t.trim, 0.35));
+  SetColour(cr, leverColour);
   cairo_move_to(cr, cx, cy);
   cairo_line_to(cr, cx, tipY);
   cairo_stroke(cr);
   if (lamp)
   {
-    // The lamp sits in a dark rim of its own colour, so that it glows on the light seats and on
-    // the pivot alike.
-    cairo_arc(cr, cx, tipY, 5.2, 0.0, 2.0 * M_PI);
-    SetColour(cr, Darker(*lamp, 0.88));
-    cairo_fill(cr);
+    PaintLamp(cr, cx, tipY, *lamp);
+    return;
   }
   cairo_arc(cr, cx, tipY, 3.2, 0.0, 2.0 * M_PI);
-  SetColour(cr, lamp.value_or(Lighter(t.trim, 0.6)));
+  SetColour(cr, knobColour);
   cairo_fill(cr);
 }
 
