@@ -61,6 +61,29 @@ std::vector<std::string> WrapToWidth(const IGraphics& g, const IText& style, con
 }
 } // namespace
 
+// Every opening and closing of an overlay runs inside one of these, and when the outermost
+// ends the keyboard is taken or given back by what is open then: a menu item that opens a text
+// entry or a message box, a menu that replaces another and a message box that follows another
+// keep the keyboard throughout, and it is given back once, when the last of them closes.
+class IGraphics::KeyboardChange
+{
+public:
+  explicit KeyboardChange(IGraphics& g) : mGraphics(g) { ++mGraphics.mKeyboardChanges; }
+  ~KeyboardChange()
+  {
+    if (--mGraphics.mKeyboardChanges > 0) return;
+    const bool wanted = mGraphics.OverlayTakesKeys();
+    if (wanted == mGraphics.mKeyboardHeld) return;
+    mGraphics.mKeyboardHeld = wanted;
+    mGraphics.PlatformKeyboardFocus(wanted);
+  }
+  KeyboardChange(const KeyboardChange&) = delete;
+  KeyboardChange& operator=(const KeyboardChange&) = delete;
+
+private:
+  IGraphics& mGraphics;
+};
+
 IGraphics::IGraphics(IEditorDelegate& dlg, int w, int h, int fps, float scale)
   : mDelegate(dlg), mWidth(w), mHeight(h), mFPS(fps > 0 ? fps : 60), mDrawScale(scale > 0.f ? scale : 1.f),
     mCtx(std::make_unique<DrawingContext>()), mResourcePath(BundleResourcePath())
@@ -386,16 +409,12 @@ void IGraphics::PromptUserInput(IControl& control, const IRECT& bounds, int valI
 
 void IGraphics::CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str, int valIdx)
 {
+  const KeyboardChange keyboard(*this);
   EnsureTextEntryControl();
-  if (mTextEntryControl->IsOpen())
-  {
-    mTextEntryControl->Close();
-    OnTextEntryFinished(false, std::string());
-  }
+  CancelTextEntry();
   mInTextEntry = &control;
   mPromptValIdx = valIdx;
   mTextEntryControl->Open(bounds, text, str, control.GetTextEntryLength(), true);
-  PlatformTextEntryFocus(true);
   control.SetDirty(false);
 }
 
@@ -410,12 +429,9 @@ std::string IGraphics::ChosenFilePath(const std::string& chosen, EFileAction act
 void IGraphics::OpenPathEntry(const std::string& folder, EFileAction action, const std::string& ext,
                               IFileDialogCompletionHandlerFunc completion, const std::string& caption)
 {
+  const KeyboardChange keyboard(*this);
   EnsureTextEntryControl();
-  if (mTextEntryControl->IsOpen())
-  {
-    mTextEntryControl->Close();
-    OnTextEntryFinished(false, std::string());
-  }
+  CancelTextEntry();
   mInTextEntry = nullptr;
   mTextEntryDone = [folder, action, ext, completion](bool committed, const std::string& typed) {
     if (!completion) return;
@@ -442,17 +458,16 @@ void IGraphics::OpenPathEntry(const std::string& folder, EFileAction action, con
   const std::string start = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   mTextEntryControl->Open(bounds, style, start.c_str(), kPathEntryLength, false);
   if (!caption.empty()) mTextEntryControl->SetCaption(caption, captionArea);
-  PlatformTextEntryFocus(true);
 }
 
 void IGraphics::OnTextEntryFinished(bool committed, const std::string& text)
 {
+  const KeyboardChange keyboard(*this);
   IControl* control = mInTextEntry;
   const int valIdx = mPromptValIdx;
   auto done = std::move(mTextEntryDone);
   mInTextEntry = nullptr;
   mTextEntryDone = nullptr;
-  PlatformTextEntryFocus(false);
   if (control)
   {
     control->SetDirty(false);
@@ -466,12 +481,9 @@ void IGraphics::OnTextEntryFinished(bool committed, const std::string& text)
 
 void IGraphics::CreatePopupMenu(IControl& control, IPopupMenu& menu, const IRECT& bounds, int valIdx)
 {
+  const KeyboardChange keyboard(*this);
   EnsurePopupMenuControl();
-  if (IsPopupMenuOpen())
-  {
-    mPopupMenuControl->Collapse();
-    OnPopupMenuFinished(nullptr);
-  }
+  DismissPopupMenu();
   if (mMouseOver)
   {
     mMouseOver->OnMouseOut();
@@ -489,6 +501,7 @@ bool IGraphics::IsPopupMenuOpen() const
 
 void IGraphics::OnPopupMenuFinished(IPopupMenu* pChosenIn)
 {
+  const KeyboardChange keyboard(*this);
   IControl* control = mInPopupMenu;
   mInPopupMenu = nullptr;
   if (control) control->OnPopupMenuSelection(pChosenIn, mPopupValIdx);
@@ -497,6 +510,7 @@ void IGraphics::OnPopupMenuFinished(IPopupMenu* pChosenIn)
 EMsgBoxResult IGraphics::ShowMessageBox(const char* text, const char* caption, EMsgBoxType type,
                                         IMsgBoxCompletionHandlerFunc completion)
 {
+  const KeyboardChange keyboard(*this);
   mMessageBoxQueue.push_back({text ? text : "", caption ? caption : "", type, std::move(completion)});
   if (!IsMessageBoxOpen()) ShowNextMessageBox();
   return kNoResult;
@@ -523,6 +537,7 @@ void IGraphics::ShowNextMessageBox()
 
 void IGraphics::OnMessageBoxFinished(EMsgBoxResult result)
 {
+  const KeyboardChange keyboard(*this);
   if (mMessageBoxQueue.empty()) return;
   auto done = std::move(mMessageBoxQueue.front().completion);
   mMessageBoxQueue.erase(mMessageBoxQueue.begin());
@@ -530,14 +545,16 @@ void IGraphics::OnMessageBoxFinished(EMsgBoxResult result)
   if (!IsMessageBoxOpen()) ShowNextMessageBox();
 }
 
+bool IGraphics::OverlayTakesKeys() const
+{
+  return IsMessageBoxOpen() || IsPopupMenuOpen() || (mTextEntryControl && mTextEntryControl->IsOpen());
+}
+
 void IGraphics::CloseOverlays()
 {
-  if (mTextEntryControl && mTextEntryControl->IsOpen())
-  {
-    // A cancel: the control is told nothing, a file dialog's caller gets no path.
-    mTextEntryControl->Close();
-    OnTextEntryFinished(false, std::string());
-  }
+  const KeyboardChange keyboard(*this);
+  // A cancel: the control is told nothing, a file dialog's caller gets no path.
+  CancelTextEntry();
   if (IsPopupMenuOpen()) mPopupMenuControl->Collapse();
   mInPopupMenu = nullptr;
   if (mMessageBoxControl) mMessageBoxControl->Close();
@@ -554,9 +571,23 @@ bool IGraphics::PromptForFile(std::string& fileName, std::string& folder, EFileA
 
 bool IGraphics::OpenURL(const char* /*url*/) { return false; }
 
+void IGraphics::KeyboardTakenAway()
+{
+  const KeyboardChange keyboard(*this);
+  DismissPopupMenu();
+  CancelTextEntry();
+}
+
 void IGraphics::CancelTextEntry()
 {
   if (!mTextEntryControl || !mTextEntryControl->IsOpen()) return;
   mTextEntryControl->Close();
   OnTextEntryFinished(false, std::string());
+}
+
+void IGraphics::DismissPopupMenu()
+{
+  if (!IsPopupMenuOpen()) return;
+  mPopupMenuControl->Collapse();
+  OnPopupMenuFinished(nullptr);
 }

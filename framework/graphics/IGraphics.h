@@ -260,10 +260,14 @@ protected:
   virtual void PlatformResize(int /*widthPx*/, int /*heightPx*/) {}
   // Areas of the back buffer (device pixels) that changed and must reach the screen.
   virtual void PresentAreas(const std::vector<IRECT>& /*areas*/) {}
-  // The in-editor text entry took or gave up the keyboard.
-  virtual void PlatformTextEntryFocus(bool /*focus*/) {}
+  // The editor takes the keyboard (held) while its text entry, popup menu or message box is
+  // open, for the keys steer them, and gives it back once none is.
+  virtual void PlatformKeyboardFocus(bool /*held*/) {}
 
-  // Closes an open text entry without committing it (the platform took the keyboard away).
+  // The platform took the keyboard away: an open text entry closes without committing it and an
+  // open popup menu is dismissed, as by a click outside. A message box stays for its answer.
+  void KeyboardTakenAway();
+  // Closes an open text entry without committing it.
   void CancelTextEntry();
   // A name chosen in a file dialog or the path entry: a file to save gets the extension (ext
   // without the dot) when it lacks it, so that the product lists and loads it later.
@@ -281,16 +285,21 @@ private:
   friend class IPopupMenuControl;
   friend class IMessageBoxControl;
 
+  class KeyboardChange;
+
   void BeginGesture(IControl* pControl);
   void EndGesture();
   void ResizeFromDrag(float x, float y);
   void CloseOverlays();
   void EnsurePopupMenuControl();
   void EnsureTextEntryControl();
+  // Closes an open popup menu, reporting that nothing was chosen.
+  void DismissPopupMenu();
   void OnTextEntryFinished(bool committed, const std::string& text);
   void OnPopupMenuFinished(IPopupMenu* pChosenIn);
   void OnMessageBoxFinished(EMsgBoxResult result);
   void ShowNextMessageBox();
+  bool OverlayTakesKeys() const;
   void TickTooltip();
   void DrawTooltip();
   static IText TooltipStyle() { return IText(12.f, COLOR_BLACK, DEFAULT_FONT, EAlign::Near, EVAlign::Middle); }
@@ -395,6 +404,9 @@ private:
     IMsgBoxCompletionHandlerFunc completion;
   };
   std::vector<PendingMessageBox> mMessageBoxQueue;
+  // The keyboard as last asked of the platform, and how many overlay changes are under way.
+  bool mKeyboardHeld = false;
+  int mKeyboardChanges = 0;
 
   // Device-pixel areas to repaint besides the dirty controls.
   std::vector<IRECT> mInvalidAreas;

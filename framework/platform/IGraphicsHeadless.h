@@ -51,6 +51,8 @@ public:
   const std::vector<FileDialogRequest>& GetFileDialogRequests() const { return mFileRequests; }
   const std::vector<MessageBoxRecord>& GetMessageBoxes() const { return mMessageBoxes; }
   const std::vector<std::string>& GetOpenedURLs() const { return mOpenedURLs; }
+  // Each time the editor took (true) or gave back (false) the keyboard.
+  const std::vector<bool>& GetKeyboardFocusChanges() const { return mKeyboardFocus; }
 
   EMsgBoxResult ShowMessageBox(const char* text, const char* caption, EMsgBoxType type,
                                IMsgBoxCompletionHandlerFunc completion = nullptr) override;
@@ -68,6 +70,7 @@ protected:
     mPresented = areas;
     ++mPresentCount;
   }
+  void PlatformKeyboardFocus(bool held) override { mKeyboardFocus.push_back(held); }
 
 private:
   float mPlatformScreenScale = 1.f;
@@ -78,4 +81,5 @@ private:
   std::vector<FileDialogRequest> mFileRequests;
   std::vector<MessageBoxRecord> mMessageBoxes;
   std::vector<std::string> mOpenedURLs;
+  std::vector<bool> mKeyboardFocus;
 };

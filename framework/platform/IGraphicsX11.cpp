@@ -53,17 +53,17 @@ struct IGraphicsX11::FileDialog
 
 namespace
 {
-// Keys are asked for only while the editor holds the keyboard (kTypingMask): a key the window
+// Keys are asked for only while the editor holds the keyboard (kKeyboardMask): a key the window
 // has not asked for goes on to the nearest ancestor that has, the host's window, so the
 // host's shortcuts work with the pointer over the editor.
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
                             LeaveWindowMask | FocusChangeMask | StructureNotifyMask;
-constexpr long kTypingMask = kEventMask | KeyPressMask | KeyReleaseMask;
+constexpr long kKeyboardMask = kEventMask | KeyPressMask | KeyReleaseMask;
 
 void SelectKeys(Display* display, Window window, bool keys)
 {
   X11ErrorTrap trap(display, X11ErrorTrap::Ending::Flush);
-  XSelectInput(display, window, keys ? kTypingMask : kEventMask);
+  XSelectInput(display, window, keys ? kKeyboardMask : kEventMask);
 }
 
 IMouseMod ModFromState(unsigned int state)
@@ -244,13 +244,13 @@ void IGraphicsX11::PresentAreas(const std::vector<IRECT>& areas)
   if (!mX->lost) mX->presenter.Present(areas);
 }
 
-void IGraphicsX11::PlatformTextEntryFocus(bool focus)
+void IGraphicsX11::PlatformKeyboardFocus(bool held)
 {
   if (!mX->display) return;
-  // The keyboard belongs to the host except while the user types into the editor. The keys
-  // are asked for before the focus comes (none typed at once is lost), and left to the host
-  // once it is back.
-  if (focus)
+  // The keyboard belongs to the host except while the user types into the editor or steers
+  // its menu or message box. The keys are asked for before the focus comes (none typed at
+  // once is lost), and left to the host once it is back.
+  if (held)
   {
     SelectKeys(mX->display, mX->window, true);
     mX->focus.Take(mX->display, mX->window);
@@ -430,15 +430,16 @@ void IGraphicsX11::HandleEvent(void* pEvent)
     }
     case FocusOut:
     {
-      // The host took the keyboard back: an unfinished entry is cancelled. Focus moving
-      // inside the window, or away from the window that merely holds the pointer, is not that.
+      // The host took the keyboard back: an unfinished entry is cancelled and a menu dismissed,
+      // else they would keep the keys from the host. Focus moving inside the window, or away
+      // from the window that merely holds the pointer, is not that.
       const XFocusChangeEvent& e = event.xfocus;
       if (e.mode != NotifyNormal || e.detail == NotifyInferior || e.detail == NotifyPointer) break;
       Window focus = 0;
       int revert = 0;
       X11ErrorTrap trap(mX->display);
       XGetInputFocus(mX->display, &focus, &revert);
-      if (focus != mX->window) CancelTextEntry();
+      if (focus != mX->window) KeyboardTakenAway();
       break;
     }
     case ClientMessage:

@@ -50,7 +50,7 @@ protected:
   void DestroyDrawingSurface() override;
   void PlatformResize(int widthPx, int heightPx) override;
   void PresentAreas(const std::vector<IRECT>& areas) override;
-  void PlatformTextEntryFocus(bool focus) override;
+  void PlatformKeyboardFocus(bool held) override;
 
 private:
   struct X11State;

@@ -1,7 +1,7 @@
 // Typing into the editor's text entry in a real X server: keys sent to the editor's window as
 // the server's own key codes go through the back end's key translation into the entry; the
-// keyboard focus the entry borrows goes back where the host had it. Skipped without a display;
-// CTest runs this suite under xvfb-run.
+// keyboard focus the entry, a menu or a message box borrows goes back where the host had it.
+// Skipped without a display; CTest runs this suite under xvfb-run.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -40,6 +40,50 @@ public:
   void Draw(IGraphics&) override {}
 
   std::vector<std::string> mCommitted;
+};
+
+const IRECT kAskRect(10, 50, 190, 80);
+const IRECT kMenuRect(10, 96, 60, 116);
+
+// A box that opens a menu when pressed and notes the item chosen ("none": dismissed). The menu
+// opens above it, clear of the press, so that no item is highlighted before the keys move. Its
+// last item renames: it opens the entry box's text entry.
+class MenuBox : public IControl
+{
+public:
+  MenuBox(EntryBox& entry, std::vector<std::string>& chosen) : IControl(kMenuRect), mEntry(entry), mChosen(chosen)
+  {
+    for (const char* item : {"first", "second", "rename"}) mMenu.AddItem(item);
+  }
+  void OnMouseDown(float, float, const IMouseMod&) override { GetUI()->CreatePopupMenu(*this, mMenu, mRECT); }
+  void OnPopupMenuSelection(IPopupMenu* pChosenIn, int) override
+  {
+    const std::string item = pChosenIn ? pChosenIn->GetChosenItem()->GetText() : "none";
+    mChosen.push_back(item);
+    if (item == "rename") GetUI()->CreateTextEntry(mEntry, mEntry.GetText(), mEntry.GetRECT(), "old", 0);
+  }
+  void Draw(IGraphics&) override {}
+
+private:
+  IPopupMenu mMenu;
+  EntryBox& mEntry;
+  std::vector<std::string>& mChosen;
+};
+
+// A box that asks OK or Cancel in a message box when pressed and notes the answer.
+class AskBox : public IControl
+{
+public:
+  explicit AskBox(std::vector<std::string>& answers) : IControl(kAskRect), mAnswers(answers) {}
+  void OnMouseDown(float, float, const IMouseMod&) override
+  {
+    GetUI()->ShowMessageBox("Go on?", "Question", kMB_OKCANCEL,
+                            [this](EMsgBoxResult r) { mAnswers.push_back(r == kOK ? "ok" : "cancel"); });
+  }
+  void Draw(IGraphics&) override {}
+
+private:
+  std::vector<std::string>& mAnswers;
 };
 
 // The host's windows: a window manager's frame on the root, the host's top-level window in it
@@ -107,6 +151,8 @@ protected:
       g->AttachPanelBackground(COLOR_BLACK);
       box = new EntryBox;
       g->AttachControl(box);
+      g->AttachControl(new MenuBox(*box, mChosen));
+      g->AttachControl(new AskBox(mChosen));
     };
     ASSERT_NE(mDlg.OpenWindow(reinterpret_cast<void*>(container)), nullptr);
     g = static_cast<IGraphicsX11*>(mDlg.GetUI());
@@ -119,7 +165,8 @@ protected:
     XSync(d, False);
     for (int i = 0; i < maxRounds && !done(); ++i)
     {
-      pollfd p{g->GetEventFD(), POLLIN, 0};
+      // With the editor closed only the host's own events are waited for.
+      pollfd p{mDlg.GetUI() ? g->GetEventFD() : -1, POLLIN, 0};
       if (poll(&p, 1, 20) > 0) g->ProcessPlatformEvents();
     }
   }
@@ -237,6 +284,8 @@ protected:
   TestResources mRes;
   IGraphicsX11* g = nullptr;
   EntryBox* box = nullptr;
+  // What the editor's menus and message boxes answered.
+  std::vector<std::string> mChosen;
   Time mTime = 1000;
 };
 } // namespace
@@ -378,18 +427,49 @@ TEST_F(X11TextEntryTest, TheFocusGoesBackWhereTheHostHadIt)
   }
 }
 
-// The editor asks for keys only while its entry holds the keyboard: with the host's window
-// focused and the pointer resting on the editor, the host's shortcuts reach the host before
-// any entry and after entries ended either way, and the entry still gets what is typed.
-TEST_F(X11TextEntryTest, KeysOverTheEditorReachTheHostUnlessAnEntryHoldsTheKeyboard)
+// The editor asks for keys only while its entry, menu or message box holds the keyboard: with
+// the host's window focused, the host's shortcuts reach the host before any of them opens and
+// after it ended however it ended, and while it is open what is typed steers it, the pointer
+// resting on the editor or elsewhere.
+TEST_F(X11TextEntryTest, KeysOverTheEditorReachTheHostUnlessTheEditorHoldsTheKeyboard)
 {
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(d, &event, &error, &major, &minor)) GTEST_SKIP() << "the X server cannot type keys";
-  OpenEditor();
-  XSelectInput(d, top, KeyPressMask);
-  XSetInputFocus(d, top, RevertToParent, CurrentTime);
-  XWarpPointer(d, None, editor, 0, 0, 0, 0, 100, 80);
-  XSync(d, False);
+  enum class End
+  {
+    Keys,
+    ClickOutside,
+    HostTakesTheFocus,
+    EditorCloses
+  };
+  struct Case
+  {
+    const char* name;
+    IRECT opener;
+    // Typed for real one batch after another, each once what the last one chose is noted.
+    std::vector<std::vector<KeySym>> keys;
+    End end;
+    std::vector<std::string> chosen;    // by menus and message boxes
+    std::vector<std::string> committed; // by the entry
+  };
+  const Case cases[] = {
+    {"an entry ended with Return", kBoxRect, {{XK_o, XK_k, XK_Return}}, End::Keys, {}, {"ok"}},
+    {"an entry ended with Escape", kBoxRect, {{XK_o, XK_k, XK_Escape}}, End::Keys, {}, {}},
+    {"a menu item chosen with Return", kMenuRect, {{XK_Down, XK_Down, XK_Return}}, End::Keys, {"second"}, {}},
+    {"a menu closed with Escape", kMenuRect, {{XK_Down, XK_Escape}}, End::Keys, {"none"}, {}},
+    {"a menu closed by a click outside it", kMenuRect, {}, End::ClickOutside, {"none"}, {}},
+    {"a menu open as the host takes the focus", kMenuRect, {}, End::HostTakesTheFocus, {"none"}, {}},
+    {"a menu open as the editor closes", kMenuRect, {}, End::EditorCloses, {}, {}},
+    {"a menu item that opens an entry",
+     kMenuRect,
+     {{XK_Down, XK_Down, XK_Down, XK_Return}, {XK_o, XK_k, XK_Return}},
+     End::Keys,
+     {"rename"},
+     {"ok"}},
+    {"a message box answered with Return", kAskRect, {{XK_Return}}, End::Keys, {"ok"}, {}},
+    {"a message box answered with Escape", kAskRect, {{XK_Escape}}, End::Keys, {"cancel"}, {}},
+    {"a message box open as the editor closes", kAskRect, {}, End::EditorCloses, {}, {}},
+  };
   // What reached the host's window: "space" or "ctrl+s".
   std::vector<std::string> host;
   const auto hostGot = [&](size_t n) {
@@ -413,17 +493,55 @@ TEST_F(X11TextEntryTest, KeysOverTheEditorReachTheHostUnlessAnEntryHoldsTheKeybo
     EXPECT_EQ(host, shortcuts);
     EXPECT_EQ(Focus(), top);
   };
-
-  shortcutsReachTheHost("before any entry");
-  for (KeySym end : {XK_Return, XK_Escape})
+  const auto holding = [this] {
+    return g->GetControlInTextEntry() != nullptr || g->IsPopupMenuOpen() || g->IsMessageBoxOpen();
+  };
+  // Clear of the menu, which opens above its box.
+  constexpr int kRestX = 196, kRestY = 116;
+  for (bool overEditor : {true, false})
   {
-    box->mCommitted.clear();
-    OpenEntry();
-    ASSERT_EQ(Focus(), editor);
-    TypeForReal({XK_o, XK_k, end});
-    Until([this] { return g->GetControlInTextEntry() == nullptr; });
-    EXPECT_EQ(box->mCommitted, end == XK_Return ? std::vector<std::string>{"ok"} : std::vector<std::string>{});
-    shortcutsReachTheHost(end == XK_Return ? "after an entry ended with Return" : "after an entry ended with Escape");
+    for (const Case& c : cases)
+    {
+      SCOPED_TRACE(testing::Message() << c.name << (overEditor ? ", pointer over the editor" : ", pointer elsewhere"));
+      DestroyHost();
+      BuildHost();
+      OpenEditor();
+      XSelectInput(d, top, KeyPressMask);
+      XSetInputFocus(d, top, RevertToParent, CurrentTime);
+      if (overEditor)
+        XWarpPointer(d, None, editor, 0, 0, 0, 0, kRestX, kRestY);
+      else
+        XWarpPointer(d, None, other, 0, 0, 0, 0, 25, 25);
+      XSync(d, False);
+      box->mCommitted.clear();
+      mChosen.clear();
+      shortcutsReachTheHost("before it opens");
+      Click(static_cast<int>(c.opener.MW()), static_cast<int>(c.opener.MH()));
+      Until(holding);
+      EXPECT_TRUE(holding());
+      EXPECT_EQ(Focus(), editor);
+      for (const std::vector<KeySym>& batch : c.keys)
+      {
+        const size_t noted = mChosen.size() + box->mCommitted.size();
+        for (KeySym k : batch) TypeForReal({k});
+        Until([&] { return mChosen.size() + box->mCommitted.size() > noted || !holding(); });
+      }
+      if (c.end == End::ClickOutside) Click(kRestX, kRestY);
+      if (c.end == End::HostTakesTheFocus) XSetInputFocus(d, top, RevertToParent, CurrentTime);
+      // The editor's controls go with it.
+      const std::vector<std::string> committed = box->mCommitted;
+      if (c.end == End::EditorCloses)
+        mDlg.CloseWindow();
+      else
+        Until([&] { return !holding(); });
+      if (mDlg.GetUI())
+      {
+        EXPECT_FALSE(holding());
+      }
+      EXPECT_EQ(mChosen, c.chosen);
+      EXPECT_EQ(committed, c.committed);
+      shortcutsReachTheHost("after it ended");
+    }
   }
   EXPECT_EQ(gHostErrors, 0);
 }
