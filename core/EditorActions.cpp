@@ -46,8 +46,10 @@ void Quarvel2::SaveChosenPresetFile_ui()
 void Quarvel2::SaveDefaultPreset_ui()
 {
   if (!GetUI() || SaveDefaultPreset(*this, mVST3Folder, false, false, nullptr)) return;
-  // As a failed "Save preset" does: otherwise the user would take the default for saved.
-  mMessageText = PresetSaveFailedText(DefaultPresetPath(mVST3Folder), errno);
+  // As a failed "Save preset" does: otherwise the user would take the default for saved. The
+  // reason is taken before building the path can touch errno.
+  const int error = errno;
+  mMessageText = PresetSaveFailedText(DefaultPresetPath(mVST3Folder), error);
   mMessageTitle = kSaveDefaultFailedTitle;
   mMessagePending = true;
 }

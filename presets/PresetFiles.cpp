@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -74,7 +75,11 @@ bool IXMLPreset::LoadDefaultPreset(IPlugBase& plug, const std::string& folder, b
 bool IXMLPreset::SaveDefaultPreset(const IPlugBase& plug, const std::string& folder, bool filtered, bool hasData,
                                    const char* data) const
 {
-  if (folder.empty()) return false;
+  if (folder.empty())
+  {
+    errno = ENOENT; // the caller tells the user why, as for any other failed save
+    return false;
+  }
   return SavePresetFile(plug, DefaultPresetPath(folder).c_str(), "Init", filtered, hasData, data);
 }
 

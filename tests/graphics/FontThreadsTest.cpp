@@ -28,9 +28,11 @@ TEST(FontThreads, FacesOpenAndFreeOnSeveralThreadsWhileCairoDrawsTextOnAnother)
   // the editors' once their graphics objects are gone, and so frees the faces behind those on
   // this thread. The face comes with a FreeType library of its own (the system's fonts are
   // not searched: fontconfig keeps its caches to the end of the process).
+  // The host starts with the editors, so that it draws while they open and free their faces.
+  std::barrier start(kEditors + 1);
   std::atomic<bool> editorsDone{false};
-  std::atomic<int> drawn{0};
   std::thread host([&] {
+    start.arrive_and_wait();
     FT_Library library = nullptr;
     FT_Face ft = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
@@ -42,13 +44,13 @@ TEST(FontThreads, FacesOpenAndFreeOnSeveralThreadsWhileCairoDrawsTextOnAnother)
     cairo_t* cr = cairo_create(surface);
     cairo_set_font_face(cr, face);
     cairo_font_face_destroy(face);
-    for (int i = 0; !editorsDone.load(std::memory_order_acquire); ++i)
+    int i = 0;
+    do
     {
-      cairo_set_font_size(cr, 6.0 + (i % 400) * 0.125);
+      cairo_set_font_size(cr, 6.0 + (i++ % 400) * 0.125);
       cairo_move_to(cr, 2.0, 40.0);
       cairo_show_text(cr, "Host");
-      drawn.fetch_add(1, std::memory_order_relaxed);
-    }
+    } while (!editorsDone.load(std::memory_order_acquire));
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
   });
@@ -56,7 +58,6 @@ TEST(FontThreads, FacesOpenAndFreeOnSeveralThreadsWhileCairoDrawsTextOnAnother)
   // Every editor loads the font anew each round, measures a text at a few sizes and goes; the
   // widths tell that each face was read whole.
   std::vector<std::vector<float>> widths(kEditors);
-  std::barrier start(kEditors);
   std::vector<std::thread> editors;
   for (int e = 0; e < kEditors; ++e)
   {
@@ -80,7 +81,6 @@ TEST(FontThreads, FacesOpenAndFreeOnSeveralThreadsWhileCairoDrawsTextOnAnother)
   editorsDone.store(true, std::memory_order_release);
   host.join();
 
-  EXPECT_GT(drawn.load(), 0);
   ASSERT_EQ(widths[0].size(), static_cast<size_t>(kRounds * kSizes));
   for (int s = 0; s < kSizes; ++s) EXPECT_GT(widths[0][s], 0.f);
   for (int e = 0; e < kEditors; ++e)

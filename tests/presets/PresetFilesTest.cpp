@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "PresetTestSupport.h"
 #include "presets/PresetFiles.h"
@@ -151,7 +152,11 @@ TEST_F(PresetFilesTest, AFailedSaveLeavesTheOldFileAndNoOtherFile)
   ASSERT_EQ(::mkdir(UserFile("dir.qvs").c_str(), 0700), 0);
   EXPECT_FALSE(Save(UserFile("dir.qvs")));
   EXPECT_FALSE(Save(UserFile("missing/x.qvs")));
+  // With no product folder (neither XDG_DATA_HOME nor HOME) the reason given is a missing
+  // folder, never a stale errno.
+  errno = 0;
   EXPECT_FALSE(plug->GetXMLPreset().SaveDefaultPreset(*plug, "", false, false, nullptr));
+  EXPECT_EQ(errno, ENOENT);
   std::vector<std::string> entries;
   for (const auto& e : std::filesystem::directory_iterator(ProductFolder())) entries.push_back(e.path().filename());
   std::sort(entries.begin(), entries.end());

@@ -98,7 +98,7 @@ int main(int argc, char** argv)
   SetParam(plug, kGuiScale, opt.scale);
   SetParam(plug, kShowConfigPage, opt.configPage ? 1.0 : 0.0);
 
-  plug.SetTrackLabel(opt.label);
+  if (!opt.label.empty()) plug.SetTrackLabel(opt.label);
   if (!opt.preset.empty()) plug.ModifyCurrentPreset(opt.preset.c_str());
 
   IGraphicsHeadless* graphics = nullptr;
