@@ -5,11 +5,10 @@
 
 IVEditableTextControlQx::IVEditableTextControlQx(const IRECT& bounds, const char* str, const IText& text,
                                                  const IColor& BGColor, bool fitToText, int commandIdx)
-  : ITextControl(bounds, str, text, BGColor, fitToText), mCommandIndex(commandIdx)
+  // Labels on two tracks read as one face whatever their letters.
+  : ITextControl(bounds, str, text, BGColor, fitToText, Latin1Sample()), mCommandIndex(commandIdx)
 {
   mIgnoreMouse = false;
-  // Labels on two tracks read as one face whatever their letters.
-  mFit = TextFitMemo(kSmallestLegibleSize, Latin1Sample());
 }
 
 void IVEditableTextControlQx::OnMouseDown(float, float, const IMouseMod&)

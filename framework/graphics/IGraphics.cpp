@@ -8,7 +8,7 @@
 #include "framework/graphics/IPanelControl.h"
 #include "framework/graphics/IPopupMenuControl.h"
 #include "framework/graphics/ITextEntryControl.h"
-#include "framework/graphics/Utf8.h"
+#include "framework/graphics/TextFit.h"
 #include "framework/plug/IEditorDelegate.h"
 #include "framework/plug/IParam.h"
 #include "framework/plug/ResourcePath.h"
@@ -19,46 +19,6 @@ namespace
 constexpr int kPathEntryLength = 4096;
 // Room left and right of the path entry's caption, in points.
 constexpr float kCaptionPad = 6.f;
-
-// The text in lines at most maxWidth wide in the style, broken between words; a word wider
-// than that on its own is broken between its characters.
-std::vector<std::string> WrapToWidth(const IGraphics& g, const IText& style, const std::string& text, float maxWidth)
-{
-  auto fits = [&](const std::string& str) {
-    IRECT r;
-    return g.MeasureText(style, str.c_str(), r) <= maxWidth;
-  };
-  std::vector<std::string> lines;
-  std::string line;
-  size_t start = 0;
-  while (start <= text.size())
-  {
-    const size_t space = std::min(text.find(' ', start), text.size());
-    const std::string word = text.substr(start, space - start);
-    start = space + 1;
-    if (line.empty() ? fits(word) : fits(line + " " + word))
-    {
-      line = line.empty() ? word : line + " " + word;
-      continue;
-    }
-    if (!line.empty()) lines.push_back(line);
-    line.clear();
-    for (const char32_t c : Utf8ToCodePoints(word))
-    {
-      std::string longer = line;
-      AppendUtf8(longer, c);
-      if (!line.empty() && !fits(longer))
-      {
-        lines.push_back(line);
-        longer.clear();
-        AppendUtf8(longer, c);
-      }
-      line = longer;
-    }
-  }
-  if (!line.empty() || lines.empty()) lines.push_back(line);
-  return lines;
-}
 } // namespace
 
 // Every opening and closing of an overlay runs inside one of these, and when the outermost

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 
 #include "framework/graphics/IGraphics.h"
+#include "framework/graphics/TextFit.h"
 
 namespace
 {
@@ -25,37 +25,6 @@ IText BoxText(float size)
 }
 
 float LineHeight(float size) { return size * 1.3f; }
-
-// Each paragraph broken at blanks so that no line is wider than width (a single word wider
-// than that keeps a line of its own).
-std::vector<std::string> WrapLines(const IGraphics* g, const std::string& message, const IText& text, float width)
-{
-  std::vector<std::string> lines;
-  std::istringstream paragraphs(message);
-  std::string paragraph;
-  while (std::getline(paragraphs, paragraph))
-  {
-    std::istringstream words(paragraph);
-    std::string word;
-    std::string line;
-    while (words >> word)
-    {
-      const std::string candidate = line.empty() ? word : line + " " + word;
-      IRECT r;
-      if (!line.empty() && g && g->MeasureText(text, candidate.c_str(), r) > width)
-      {
-        lines.push_back(line);
-        line = word;
-      }
-      else
-      {
-        line = candidate;
-      }
-    }
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // The lines dealt into columns of at most rows lines, a paragraph (lines between blank ones)
 // kept in one column where it fits in one; a blank line that would open a column is left out.
@@ -125,7 +94,7 @@ bool IMessageBoxControl::LayoutAt(float size, int columns, bool cut)
   const float columnW =
     (boxW - 2.f * kPadding - static_cast<float>(columns - 1) * kColumnGap) / static_cast<float>(columns);
   const std::vector<std::vector<std::string>> dealt =
-    DealColumns(WrapLines(g, mMessage, BoxText(size), columnW), rows, columns);
+    DealColumns(g ? WrapToWidth(*g, BoxText(size), mMessage, columnW) : std::vector<std::string>(), rows, columns);
   if (dealt.empty()) return false;
 
   size_t tallest = 0;

@@ -3,8 +3,9 @@
 #include "framework/graphics/IGraphics.h"
 
 ITextControl::ITextControl(const IRECT& bounds, const char* str, const IText& text, const IColor& BGColor,
-                           bool setBoundsBasedOnStr)
-  : IControl(bounds), mStr(str ? str : ""), mBGColor(BGColor), mSetBoundsBasedOnStr(setBoundsBasedOnStr)
+                           bool setBoundsBasedOnStr, const std::string& fitSample)
+  : IControl(bounds), mStr(str ? str : ""), mBGColor(BGColor), mSetBoundsBasedOnStr(setBoundsBasedOnStr),
+    mFit(kSmallestLegibleSize, fitSample)
 {
   mText = text;
   mIgnoreMouse = true;

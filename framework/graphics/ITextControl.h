@@ -9,8 +9,11 @@
 class ITextControl : public IControl
 {
 public:
+  // Without a fitSample each text is fitted by its own ink; a control whose texts must share
+  // one size passes the characters they are made of (see FitInBox).
   ITextControl(const IRECT& bounds, const char* str = "", const IText& text = IText(),
-               const IColor& BGColor = COLOR_TRANSPARENT, bool setBoundsBasedOnStr = false);
+               const IColor& BGColor = COLOR_TRANSPARENT, bool setBoundsBasedOnStr = false,
+               const std::string& fitSample = {});
 
   // Fills the rectangle with mBGColor, then draws mStr in mText kTextMargin inside the
   // rectangle's edges, as mFit fits it: made smaller when it is wider or taller than that and,
@@ -30,8 +33,8 @@ protected:
   std::string mStr;
   IColor mBGColor;
   bool mSetBoundsBasedOnStr;
-  // A readout is measured when it is marked dirty and again when it is painted. Without a
-  // sample each text is fitted by its own ink; a control whose texts must share one size
-  // gives it the characters they are made of.
-  TextFitMemo mFit{kSmallestLegibleSize};
+
+private:
+  // A readout is measured when it is marked dirty and again when it is painted.
+  TextFitMemo mFit;
 };

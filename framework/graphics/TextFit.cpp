@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/Utf8.h"
@@ -90,6 +91,49 @@ std::string ShortenToWidth(const IGraphics& g, const IText& text, const std::str
     if (Width(g, text, shortened.c_str()) <= maxWidth) break;
   }
   return shortened;
+}
+
+std::vector<std::string> WrapToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth)
+{
+  auto fits = [&](const std::string& s) { return Width(g, text, s.c_str()) <= maxWidth; };
+  std::vector<std::string> lines;
+  std::istringstream paragraphs(str);
+  std::string paragraph;
+  while (std::getline(paragraphs, paragraph))
+  {
+    std::string line;
+    size_t start = 0;
+    while (start <= paragraph.size())
+    {
+      const size_t blank = std::min(paragraph.find(' ', start), paragraph.size());
+      const std::string word = paragraph.substr(start, blank - start);
+      start = blank + 1;
+      const std::string longer = line.empty() ? word : line + " " + word;
+      if (fits(longer))
+      {
+        line = longer;
+        continue;
+      }
+      if (!line.empty()) lines.push_back(line);
+      line = word;
+      if (fits(word)) continue;
+      line.clear();
+      for (const char32_t c : Utf8ToCodePoints(word))
+      {
+        std::string withChar = line;
+        AppendUtf8(withChar, c);
+        if (!line.empty() && !fits(withChar))
+        {
+          lines.push_back(line);
+          withChar.clear();
+          AppendUtf8(withChar, c);
+        }
+        line = withChar;
+      }
+    }
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 FittedText FitOrShortenToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth,

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/types/IGraphicsStructs.h"
 
@@ -55,6 +56,11 @@ enum class ECut
 // str unchanged when it fits maxWidth in the style; otherwise cut at `where` and closed with
 // "…", keeping as many whole characters as fit, with no blank beside the "…".
 std::string ShortenToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth, ECut where);
+
+// str in lines at most maxWidth wide in the style: each of its own lines ("\n") broken at
+// blanks, an empty one kept as an empty line. A word wider than maxWidth by itself, such as a
+// path, is broken between its characters, so that no line runs past.
+std::vector<std::string> WrapToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth);
 
 // The style's size brought down, but not below smallestSize (nor above its own size), until
 // str is at most maxWidth wide; what is still too wide at that size is cut at its end.

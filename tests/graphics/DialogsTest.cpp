@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -221,6 +222,49 @@ TEST(MessageBox, IsRecordedShownModallyAndAnsweredByItsButtons)
   EXPECT_FALSE(g.IsMessageBoxOpen());
   f.editor.Click(5, 5, 5000.0);
   EXPECT_EQ(f.events, (Log{"under down L", "under up"}));
+}
+
+// A path has no blank to break at: in "could not be saved to" it kept a line of its own and
+// ran past the box's right edge. It is broken between its characters, each line's ink stays
+// inside the line's rectangle, and no character is lost.
+TEST(MessageBox, ALongPathIsBrokenInsideTheBox)
+{
+  // The box's face, which the other tests here leave out.
+  TestDelegate dlg;
+  TestResources res;
+  res.CopyFont("TestSans.ttf");
+  HeadlessEditor editor(dlg, res, 300, 200, 1.f, [](IGraphics* g) { g->LoadFont(DEFAULT_FONT, "TestSans.ttf"); });
+  IGraphicsHeadless& g = editor.G();
+  const std::string text = "The preset could not be saved to "
+                           "\"/home/user/.local/share/Quarvel2/Broadcast-mix-for-the-evening-news/Mine.qvs\": "
+                           "No space left on device.";
+  g.ShowMessageBox(text.c_str(), "Save preset", kMB_OK);
+  editor.Tick();
+  const IMessageBoxControl& box = *g.GetMessageBoxControl();
+  ASSERT_FALSE(box.GetLines().empty());
+  std::string shown;
+  for (const auto& line : box.GetLines()) shown += line.text;
+  auto noBlanks = [](std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+  };
+  EXPECT_EQ(noBlanks(shown), noBlanks(text));
+  // Each line draws ink in its rectangle, and none in the strip right of it, short of the
+  // next column and of the box's frame: the box is light grey, the text black.
+  constexpr int kStrip = 8;
+  auto darkPixels = [&](int l, int r, const IRECT& line) {
+    int dark = 0;
+    for (int y = static_cast<int>(line.T); y < static_cast<int>(line.B); ++y)
+      for (int x = l; x < r; ++x) dark += Blue(g.GetPixel(x, y)) < 128 ? 1 : 0;
+    return dark;
+  };
+  for (const auto& line : box.GetLines())
+  {
+    const int r = static_cast<int>(line.rect.R);
+    EXPECT_GT(darkPixels(static_cast<int>(line.rect.L), r, line.rect), 0) << "\"" << line.text << "\"";
+    EXPECT_EQ(darkPixels(r + 1, std::min(r + kStrip, static_cast<int>(box.GetBoxRECT().R) - 2), line.rect), 0)
+      << "\"" << line.text << "\" runs past x = " << line.rect.R;
+  }
 }
 
 TEST(OpenURL, HeadlessRecordsTheAddresses)
