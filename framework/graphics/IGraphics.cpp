@@ -24,7 +24,8 @@ constexpr float kCaptionPad = 6.f;
 // Every opening and closing of an overlay runs inside one of these, and when the outermost
 // ends the keyboard is taken or given back by what is open then: a menu item that opens a text
 // entry or a message box, a menu that replaces another and a message box that follows another
-// keep the keyboard throughout, and it is given back once, when the last of them closes.
+// keep the keyboard throughout, and it is given back once, when the last of them closes. A
+// message box that outlives the host taking the keyboard waits without it (mKeyboardYielded).
 class IGraphics::KeyboardChange
 {
 public:
@@ -32,7 +33,7 @@ public:
   ~KeyboardChange()
   {
     if (--mGraphics.mKeyboardChanges > 0) return;
-    const bool wanted = mGraphics.OverlayTakesKeys();
+    const bool wanted = mGraphics.OverlayTakesKeys() && !mGraphics.mKeyboardYielded;
     if (wanted == mGraphics.mKeyboardHeld) return;
     mGraphics.mKeyboardHeld = wanted;
     mGraphics.PlatformKeyboardFocus(wanted);
@@ -370,6 +371,7 @@ void IGraphics::PromptUserInput(IControl& control, const IRECT& bounds, int valI
 void IGraphics::CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str, int valIdx)
 {
   const KeyboardChange keyboard(*this);
+  mKeyboardYielded = false;
   EnsureTextEntryControl();
   CancelTextEntry();
   mInTextEntry = &control;
@@ -390,6 +392,7 @@ void IGraphics::OpenPathEntry(const std::string& folder, EFileAction action, con
                               IFileDialogCompletionHandlerFunc completion, const std::string& caption)
 {
   const KeyboardChange keyboard(*this);
+  mKeyboardYielded = false;
   EnsureTextEntryControl();
   CancelTextEntry();
   mInTextEntry = nullptr;
@@ -442,6 +445,7 @@ void IGraphics::OnTextEntryFinished(bool committed, const std::string& text)
 void IGraphics::CreatePopupMenu(IControl& control, IPopupMenu& menu, const IRECT& bounds, int valIdx)
 {
   const KeyboardChange keyboard(*this);
+  mKeyboardYielded = false;
   EnsurePopupMenuControl();
   DismissPopupMenu();
   if (mMouseOver)
@@ -492,7 +496,16 @@ void IGraphics::ShowNextMessageBox()
     mMouseOver = nullptr;
   }
   const PendingMessageBox& box = mMessageBoxQueue.front();
+  mKeyboardYielded = false;
   mMessageBoxControl->Open(box.text, box.caption, box.type);
+}
+
+void IGraphics::PressMessageBox(float x, float y, const IMouseMod& mod)
+{
+  // The user turns back to the box: Return and Escape answer it again.
+  const KeyboardChange keyboard(*this);
+  mKeyboardYielded = false;
+  mMessageBoxControl->OnMouseDown(x, y, mod);
 }
 
 void IGraphics::OnMessageBoxFinished(EMsgBoxResult result)
@@ -536,6 +549,9 @@ void IGraphics::KeyboardTakenAway()
   const KeyboardChange keyboard(*this);
   DismissPopupMenu();
   CancelTextEntry();
+  // The host's shortcuts stay the host's while a message box waits, until the user turns back
+  // to the editor.
+  mKeyboardYielded = true;
 }
 
 void IGraphics::CancelTextEntry()

@@ -261,11 +261,14 @@ protected:
   // Areas of the back buffer (device pixels) that changed and must reach the screen.
   virtual void PresentAreas(const std::vector<IRECT>& /*areas*/) {}
   // The editor takes the keyboard (held) while its text entry, popup menu or message box is
-  // open, for the keys steer them, and gives it back once none is.
+  // open, for the keys steer them, and gives it back once none is. After KeyboardTakenAway it
+  // lets go (not held) while a message box stays open.
   virtual void PlatformKeyboardFocus(bool /*held*/) {}
 
   // The platform took the keyboard away: an open text entry closes without committing it and an
-  // open popup menu is dismissed, as by a click outside. A message box stays for its answer.
+  // open popup menu is dismissed, as by a click outside. A message box stays for its answer, but
+  // without the keyboard until the user turns back to the editor: a press while the box is open,
+  // or a text entry, menu or next message box opening.
   void KeyboardTakenAway();
   // Closes an open text entry without committing it.
   void CancelTextEntry();
@@ -299,6 +302,8 @@ private:
   void OnPopupMenuFinished(IPopupMenu* pChosenIn);
   void OnMessageBoxFinished(EMsgBoxResult result);
   void ShowNextMessageBox();
+  // A press while a message box is open goes to the box alone.
+  void PressMessageBox(float x, float y, const IMouseMod& mod);
   bool OverlayTakesKeys() const;
   void TickTooltip();
   void DrawTooltip();
@@ -406,6 +411,8 @@ private:
   std::vector<PendingMessageBox> mMessageBoxQueue;
   // The keyboard as last asked of the platform, and how many overlay changes are under way.
   bool mKeyboardHeld = false;
+  // The host took the keyboard while a message box stayed open; no overlay wants it since.
+  bool mKeyboardYielded = false;
   int mKeyboardChanges = 0;
 
   // Device-pixel areas to repaint besides the dirty controls.

@@ -68,7 +68,7 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod, double timeM
 
   if (IsMessageBoxOpen())
   {
-    mMessageBoxControl->OnMouseDown(x, y, mod);
+    PressMessageBox(x, y, mod);
     return;
   }
   if (IsPopupMenuOpen())

@@ -53,6 +53,8 @@ public:
   const std::vector<std::string>& GetOpenedURLs() const { return mOpenedURLs; }
   // Each time the editor took (true) or gave back (false) the keyboard.
   const std::vector<bool>& GetKeyboardFocusChanges() const { return mKeyboardFocus; }
+  // As a platform does when the host takes the keyboard.
+  using IGraphics::KeyboardTakenAway;
 
   EMsgBoxResult ShowMessageBox(const char* text, const char* caption, EMsgBoxType type,
                                IMsgBoxCompletionHandlerFunc completion = nullptr) override;

@@ -430,16 +430,22 @@ void IGraphicsX11::HandleEvent(void* pEvent)
     }
     case FocusOut:
     {
-      // The host took the keyboard back: an unfinished entry is cancelled and a menu dismissed,
-      // else they would keep the keys from the host. Focus moving inside the window, or away
-      // from the window that merely holds the pointer, is not that.
+      // The host took the keyboard back: an unfinished entry is cancelled, a menu dismissed and
+      // the keys let go while a message box waits, else they would keep the keys from the host.
+      // Focus moving inside the window, or away from the window that merely holds the pointer,
+      // is not that.
       const XFocusChangeEvent& e = event.xfocus;
       if (e.mode != NotifyNormal || e.detail == NotifyInferior || e.detail == NotifyPointer) break;
       Window focus = 0;
       int revert = 0;
       X11ErrorTrap trap(mX->display);
       XGetInputFocus(mX->display, &focus, &revert);
-      if (focus != mX->window) KeyboardTakenAway();
+      if (focus != mX->window)
+      {
+        // The host has the focus now: there is nothing to give back when the keys are let go.
+        mX->focus.Forget();
+        KeyboardTakenAway();
+      }
       break;
     }
     case ClientMessage:

@@ -5,14 +5,15 @@
 
 #include "framework/graphics/IGraphics.h"
 
-// The editor inside a Linux host: a child window of the host's X11 window on a display
-// connection of its own. cairo draws into an image surface (the back buffer) whose changed
-// areas are put into the window, through memory shared with the X server where it allows. Without a window visual of 8-bit red, green and blue in
-// cairo's layout the drawing context counts as not created. X11 has no double clicks; the graphics object makes them
-// from two presses. Files dropped through XDND arrive as local paths. The window takes the
-// keyboard only while a text entry is open, and gives it back where the host had it; only then
-// does it ask for keys, so at other times a key typed over it reaches the host's window. It opens
-// only inside a host's window.
+// The editor inside a Linux host: a child window of the host's X11 window on a display connection
+// of its own. cairo draws into an image surface (the back buffer) whose changed areas are put into
+// the window, through memory shared with the X server where it allows. Without a window visual of
+// 8-bit red, green and blue in cairo's layout the drawing context counts as not created. X11 has no
+// double clicks; the graphics object makes them from two presses. Files dropped through XDND arrive
+// as local paths. The window takes the keyboard only while its text entry, menu or message box is
+// open (a message box outliving the host taking the keyboard back waits without it), and gives it
+// back where the host had it; only then does it ask for keys, so at other times a key typed over it
+// reaches the host's window. It opens only inside a host's window.
 //
 // The host's run loop watches GetEventFD() and calls ProcessPlatformEvents when it is
 // readable, and calls OnRedrawTimer at every tick of the view's timer. Main thread only, as

@@ -2,10 +2,10 @@
 
 #include <X11/Xlib.h>
 
-// The keyboard focus a text entry borrows from the host. Taking it notes where the host had
-// put it (the window and the revert mode); giving it back puts it there again, so that the
-// host's keyboard shortcuts work as before. Every call runs under the error trap: the host may
-// destroy its windows at any time. Main thread only.
+// The keyboard focus the editor borrows from the host while its text entry, menu or message box is
+// open. Taking it notes where the host had put it (the window and the revert mode); giving it back
+// puts it there again, so that the host's keyboard shortcuts work as before. Every call runs under
+// the error trap: the host may destroy its windows at any time. Main thread only.
 class X11FocusReturn
 {
 public:
@@ -16,6 +16,8 @@ public:
   // window manager knows as a client, else the one just below the root). Focus the host has
   // moved elsewhere meanwhile stays where it is.
   void GiveBack(Display* display, Window window, Window hostParent);
+  // The host took the focus itself: the next GiveBack moves nothing.
+  void Forget() { mHeld = false; }
 
 private:
   bool mHeld = false;

@@ -1,13 +1,15 @@
 // The keyboard the editor takes while a text entry, popup menu or message box of its own is
 // open: taken once when the first opens, given back once when the last closes, however they
-// follow and nest.
+// follow and nest; let go when the host takes it, even while a message box waits.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GraphicsTestSupport.h"
+#include "framework/graphics/IMessageBoxControl.h"
 
 namespace
 {
@@ -54,12 +56,78 @@ enum class Step
   OpenMenu,
   OpenEntry,
   Ask,
+  AskOnce,
   Down,
   Return,
   Escape,
   ClickOutside,
+  ClickBox, // beside the message box's buttons
+  ClickOK,
+  HostTakesTheKeyboard,
   CloseEditor
 };
+
+// Builds an editor with a Chooser and applies the steps to it.
+class Steps
+{
+public:
+  Steps()
+    : mEditor(mDlg, mRes, 300, 200, 1.f, [this](IGraphics* g) {
+        g->AttachPopupMenuControl(IText(14.f, COLOR_BLACK));
+        mChooser = new Chooser;
+        g->AttachControl(mChooser);
+      })
+  {
+  }
+  IGraphicsHeadless& G() { return mEditor.G(); }
+  void Apply(Step step)
+  {
+    IGraphicsHeadless& g = G();
+    const double timeMs = 1000.0 * static_cast<double>(++mClicks);
+    const IMessageBoxControl* box = g.GetMessageBoxControl();
+    switch (step)
+    {
+      case Step::OpenMenu: mChooser->OpenMenu(); break;
+      case Step::OpenEntry: mChooser->OpenEntry(); break;
+      case Step::Ask: mChooser->Ask(true); break;
+      case Step::AskOnce: mChooser->Ask(false); break;
+      case Step::Down: g.OnKeyDown(0.f, 0.f, IKeyPress("", kVK_DOWN)); break;
+      case Step::Return: g.OnKeyDown(0.f, 0.f, IKeyPress("", kVK_RETURN)); break;
+      case Step::Escape: g.OnKeyDown(0.f, 0.f, IKeyPress("", kVK_ESCAPE)); break;
+      case Step::ClickOutside: mEditor.Click(290.f, 190.f, timeMs); break;
+      case Step::ClickBox: mEditor.Click(box->GetBoxRECT().MW(), box->GetBoxRECT().T + 2.f, timeMs); break;
+      case Step::ClickOK: mEditor.Click(box->GetButtonRECT(0).MW(), box->GetButtonRECT(0).MH(), timeMs); break;
+      case Step::HostTakesTheKeyboard: g.KeyboardTakenAway(); break;
+      case Step::CloseEditor: g.CloseWindow(); break;
+    }
+  }
+
+private:
+  TestDelegate mDlg;
+  TestResources mRes;
+  Chooser* mChooser = nullptr;
+  HeadlessEditor mEditor;
+  int mClicks = 0;
+};
+
+// Applies each step to a fresh editor and checks how many times the keyboard was taken or let go
+// after it: taken, let go, taken, ..., never twice the same way in a row. Nothing stays open.
+void ExpectKeyboardChanges(const std::vector<std::pair<Step, size_t>>& steps)
+{
+  Steps editor;
+  IGraphicsHeadless& g = editor.G();
+  for (size_t i = 0; i < steps.size(); ++i)
+  {
+    SCOPED_TRACE(testing::Message() << "step " << i);
+    editor.Apply(steps[i].first);
+    std::vector<bool> expected;
+    for (size_t n = 0; n < steps[i].second; ++n) expected.push_back(n % 2 == 0);
+    EXPECT_EQ(g.GetKeyboardFocusChanges(), expected);
+  }
+  EXPECT_FALSE(g.IsPopupMenuOpen());
+  EXPECT_FALSE(g.IsMessageBoxOpen());
+  EXPECT_EQ(g.GetControlInTextEntry(), nullptr);
+}
 } // namespace
 
 TEST(KeyboardFocus, IsTakenOnceAndGivenBackOnceWhenTheLastOverlayCloses)
@@ -86,34 +154,49 @@ TEST(KeyboardFocus, IsTakenOnceAndGivenBackOnceWhenTheLastOverlayCloses)
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
-    TestDelegate dlg;
-    TestResources res;
-    Chooser* chooser = nullptr;
-    HeadlessEditor editor(dlg, res, 300, 200, 1.f, [&](IGraphics* g) {
-      g->AttachPopupMenuControl(IText(14.f, COLOR_BLACK));
-      chooser = new Chooser;
-      g->AttachControl(chooser);
-    });
-    IGraphicsHeadless& g = editor.G();
-    for (size_t i = 0; i < c.steps.size(); ++i)
-    {
-      SCOPED_TRACE(testing::Message() << "step " << i);
-      switch (c.steps[i])
-      {
-        case S::OpenMenu: chooser->OpenMenu(); break;
-        case S::OpenEntry: chooser->OpenEntry(); break;
-        case S::Ask: chooser->Ask(true); break;
-        case S::Down: g.OnKeyDown(0.f, 0.f, IKeyPress("", kVK_DOWN)); break;
-        case S::Return: g.OnKeyDown(0.f, 0.f, IKeyPress("", kVK_RETURN)); break;
-        case S::Escape: g.OnKeyDown(0.f, 0.f, IKeyPress("", kVK_ESCAPE)); break;
-        case S::ClickOutside: editor.Click(290.f, 190.f, 1000.0 * static_cast<double>(i + 1)); break;
-        case S::CloseEditor: g.CloseWindow(); break;
-      }
-      const std::vector<bool> held{true}, givenBack{true, false};
-      EXPECT_EQ(g.GetKeyboardFocusChanges(), i + 1 == c.steps.size() ? givenBack : held);
-    }
-    EXPECT_FALSE(g.IsPopupMenuOpen());
-    EXPECT_FALSE(g.IsMessageBoxOpen());
-    EXPECT_EQ(g.GetControlInTextEntry(), nullptr);
+    // Held from the first step on, given back by the last.
+    std::vector<std::pair<Step, size_t>> steps;
+    for (size_t i = 0; i < c.steps.size(); ++i) steps.emplace_back(c.steps[i], i + 1 == c.steps.size() ? 2 : 1);
+    ExpectKeyboardChanges(steps);
+  }
+}
+
+// Once the host takes the keyboard a message box waits without it, so that the host's shortcuts
+// reach the host; it is taken again only when the user turns back to the editor: a press on it
+// that leaves it open, or the next box, menu or entry opening. Each step is followed by how
+// many times the keyboard was taken or let go so far.
+TEST(KeyboardFocus, IsLetGoWhenTheHostTakesItWhileAMessageBoxWaits)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<std::pair<Step, size_t>> steps;
+  };
+  using S = Step;
+  const Case cases[] = {
+    {"answered with a click", {{S::AskOnce, 1}, {S::HostTakesTheKeyboard, 2}, {S::ClickOK, 2}}},
+    {"pressed beside its buttons, then answered with Escape",
+     {{S::AskOnce, 1}, {S::HostTakesTheKeyboard, 2}, {S::ClickBox, 3}, {S::Escape, 4}}},
+    {"answered with a click that asks again",
+     {{S::Ask, 1}, {S::HostTakesTheKeyboard, 2}, {S::ClickOK, 3}, {S::Return, 4}}},
+    {"a second question queued while it waits",
+     {{S::AskOnce, 1}, {S::HostTakesTheKeyboard, 2}, {S::AskOnce, 2}, {S::ClickOK, 3}, {S::Return, 4}}},
+    {"over an entry, which the host cancels",
+     {{S::OpenEntry, 1}, {S::AskOnce, 1}, {S::HostTakesTheKeyboard, 2}, {S::ClickOK, 2}}},
+    {"the host taking the keyboard again and again",
+     {{S::AskOnce, 1},
+      {S::HostTakesTheKeyboard, 2},
+      {S::HostTakesTheKeyboard, 2},
+      {S::ClickBox, 3},
+      {S::HostTakesTheKeyboard, 4},
+      {S::ClickOK, 4}}},
+    {"the editor closing while it waits", {{S::AskOnce, 1}, {S::HostTakesTheKeyboard, 2}, {S::CloseEditor, 2}}},
+    {"nothing open as the host takes it, then a menu",
+     {{S::HostTakesTheKeyboard, 0}, {S::OpenMenu, 1}, {S::Escape, 2}}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ExpectKeyboardChanges(c.steps);
   }
 }

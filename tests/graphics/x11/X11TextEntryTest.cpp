@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GraphicsTestSupport.h"
+#include "framework/graphics/IMessageBoxControl.h"
 #include "framework/platform/IGraphicsX11.h"
 #include "tests/graphics/x11/X11Suite.h"
 
@@ -440,6 +441,9 @@ TEST_F(X11TextEntryTest, KeysOverTheEditorReachTheHostUnlessTheEditorHoldsTheKey
     Keys,
     ClickOutside,
     HostTakesTheFocus,
+    // The box stays open for its answer; the keys are the host's until it is answered with a
+    // click on OK.
+    HostTakesTheFocusFromTheBox,
     EditorCloses
   };
   struct Case
@@ -469,6 +473,7 @@ TEST_F(X11TextEntryTest, KeysOverTheEditorReachTheHostUnlessTheEditorHoldsTheKey
     {"a message box answered with Return", kAskRect, {{XK_Return}}, End::Keys, {"ok"}, {}},
     {"a message box answered with Escape", kAskRect, {{XK_Escape}}, End::Keys, {"cancel"}, {}},
     {"a message box open as the editor closes", kAskRect, {}, End::EditorCloses, {}, {}},
+    {"a message box open as the host takes the focus", kAskRect, {}, End::HostTakesTheFocusFromTheBox, {"ok"}, {}},
   };
   // What reached the host's window: "space" or "ctrl+s".
   std::vector<std::string> host;
@@ -495,6 +500,13 @@ TEST_F(X11TextEntryTest, KeysOverTheEditorReachTheHostUnlessTheEditorHoldsTheKey
   };
   const auto holding = [this] {
     return g->GetControlInTextEntry() != nullptr || g->IsPopupMenuOpen() || g->IsMessageBoxOpen();
+  };
+  // Whether any client (the editor: the test's connection selects nothing there) asks X for the
+  // keys typed over the editor's window.
+  const auto editorAsksForKeys = [this] {
+    XWindowAttributes attrs{};
+    XGetWindowAttributes(d, editor, &attrs);
+    return (attrs.all_event_masks & KeyPressMask) != 0;
   };
   // Clear of the menu, which opens above its box.
   constexpr int kRestX = 196, kRestY = 116;
@@ -527,7 +539,16 @@ TEST_F(X11TextEntryTest, KeysOverTheEditorReachTheHostUnlessTheEditorHoldsTheKey
         Until([&] { return mChosen.size() + box->mCommitted.size() > noted || !holding(); });
       }
       if (c.end == End::ClickOutside) Click(kRestX, kRestY);
-      if (c.end == End::HostTakesTheFocus) XSetInputFocus(d, top, RevertToParent, CurrentTime);
+      if (c.end == End::HostTakesTheFocus || c.end == End::HostTakesTheFocusFromTheBox)
+        XSetInputFocus(d, top, RevertToParent, CurrentTime);
+      if (c.end == End::HostTakesTheFocusFromTheBox)
+      {
+        Until([&] { return !editorAsksForKeys(); });
+        shortcutsReachTheHost("while the box waits for its answer");
+        ASSERT_TRUE(g->IsMessageBoxOpen());
+        const IRECT ok = g->GetMessageBoxControl()->GetButtonRECT(0);
+        Click(static_cast<int>(ok.MW()), static_cast<int>(ok.MH()));
+      }
       // The editor's controls go with it.
       const std::vector<std::string> committed = box->mCommitted;
       if (c.end == End::EditorCloses)
