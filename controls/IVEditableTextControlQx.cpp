@@ -13,7 +13,14 @@ IVEditableTextControlQx::IVEditableTextControlQx(const IRECT& bounds, const char
 
 void IVEditableTextControlQx::OnMouseDown(float, float, const IMouseMod&)
 {
-  if (IGraphics* g = GetUI()) g->CreateTextEntry(*this, mText, mRECT, mStr.c_str(), 0);
+  IGraphics* g = GetUI();
+  if (!g) return;
+  // The entry types at the field's one size, which keeps every letter a label may hold inside
+  // the field; at the style's own size tails ran past the entry's box. From there the entry
+  // shrinks only for width.
+  IText style = mText;
+  style.mSize = FitInBox(*g, mText, "", mRECT, kSmallestLegibleSize, Latin1Sample()).style.mSize;
+  g->CreateTextEntry(*this, style, mRECT, mStr.c_str(), 0);
 }
 
 void IVEditableTextControlQx::OnTextEntryCompletion(const char* str, int)

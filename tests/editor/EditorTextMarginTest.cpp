@@ -231,6 +231,43 @@ TEST(EditorTextMargin, EveryTextOfAFieldDrawsAtTheFieldsOneSizeNeverBelowTheLegi
 // The widest texts of every box that draws one keep two points from its edges: the readouts
 // (whose "-" reached the bezel), the configuration page's value boxes (whose numbers touched
 // their right edge at 2x), the track label, the knob's value and the preset name.
+// The label's entry typed at the style's own 15 points, taller than its field: the tails of
+// "jpgy" ran a pixel or two past the entry's box. It now types at the field's one size.
+TEST(EditorTextMargin, TheTrackLabelsEntryKeepsEveryLetterInsideItsBox)
+{
+  for (int scale : kScales)
+  {
+    BundleEditor e(0, kLayoutDual, scale);
+    for (int theme : {0, 4})
+      for (const std::string text : {"Gtr jpgy", "\xc3\x85ngstr\xc3\xb6m jpg"})
+      {
+        const std::string where = Where(theme, kLayoutDual, scale) + " " + text;
+        e.SetParam(kTheme, theme);
+        const IRECT field = TrackLabel(e).GetRECT();
+        e.Click(field);
+        ASSERT_NE(e.g->GetControlInTextEntry(), nullptr) << where;
+        for (int i = 0; i < 32; ++i) e.Key(kVK_BACK);
+        const std::vector<uint32_t> empty = e.Snapshot();
+        for (const char32_t ch : Utf8ToCodePoints(text)) e.Key(kVK_NONE, CodePointsToUtf8(std::u32string(1, ch)).c_str());
+        const std::vector<uint32_t> typed = e.Snapshot();
+        e.Key(kVK_ESCAPE);
+
+        // What typing changed near the field: the letters, and the caret that moved.
+        const int width = e.g->WindowWidthPx();
+        const PixelBox near = DevicePixels(field.GetPadded(8.f), e.g->GetTotalScale());
+        PixelBox ink;
+        for (int y = std::max(near.t, 0); y < std::min(near.b, static_cast<int>(typed.size()) / width); ++y)
+          for (int x = std::max(near.l, 0); x < std::min(near.r, width); ++x)
+          {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            if (Changed(empty[i], typed[i])) ink.Add(x, y);
+          }
+        ASSERT_FALSE(ink.Empty()) << where;
+        EXPECT_GE(Margin(ink, DevicePixels(field, e.g->GetTotalScale())), scale) << where << ": " << Describe(ink);
+      }
+  }
+}
+
 TEST(EditorTextMargin, EveryTextKeepsTwoPointsInsideItsBox)
 {
   for (int layout : kLayouts)
