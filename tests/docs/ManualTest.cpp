@@ -4,52 +4,30 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "DocsTestSupport.h"
 
 namespace
 {
+using qvtest::ReadFile;
+
 // The manual has 19 pages; a build that loses chapters or pictures falls short.
 constexpr long kMinPages = 18;
 
 const std::string kManual = std::string(QV_BUNDLE_PATH) + "/Contents/Resources/Quarvel2 manual.pdf";
 
-std::string ReadFile(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The manual's text, one form feed after each page; empty when pdftotext fails.
 std::string ManualText()
 {
-  // One file per process: ctest runs this file's tests side by side, each in a process of its own.
-  const std::string out = testing::TempDir() + "/quarvel2-manual-" + std::to_string(getpid()) + ".txt";
-  std::vector<std::string> args = {"pdftotext", "-layout", kManual, out};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "pdftotext", nullptr, nullptr, argv.data(), environ) != 0) return std::string();
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::string();
-  std::string text = ReadFile(out);
-  std::filesystem::remove(out);
-  return text;
+  return qvtest::ProgramOutput({"pdftotext", "-layout", kManual, "-"});
 }
 
 std::string Trimmed(const std::string& s)
