@@ -25,7 +25,8 @@ constexpr float kCaptionPad = 6.f;
 // ends the keyboard is taken or given back by what is open then: a menu item that opens a text
 // entry or a message box, a menu that replaces another and a message box that follows another
 // keep the keyboard throughout, and it is given back once, when the last of them closes. A
-// message box that outlives the host taking the keyboard waits without it (mKeyboardYielded).
+// message box that outlives the host taking the keyboard, or opens on its own while the focus is
+// outside the host's window, waits without it (mKeyboardYielded).
 class IGraphics::KeyboardChange
 {
 public:
@@ -496,7 +497,11 @@ void IGraphics::ShowNextMessageBox()
     mMouseOver = nullptr;
   }
   const PendingMessageBox& box = mMessageBoxQueue.front();
-  mKeyboardYielded = false;
+  // A box the user's press or key opened takes the keyboard. One that opens on its own (an
+  // answer arriving from the idle tick) takes it only while the user is at the host's window:
+  // typed into another program, Return or Escape would answer it unread. It then waits as
+  // after the host took the keyboard, until a press on it.
+  mKeyboardYielded = mUserInputs == 0 && !PlatformFocusInsideHost();
   mMessageBoxControl->Open(box.text, box.caption, box.type);
 }
 

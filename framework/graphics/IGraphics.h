@@ -228,7 +228,9 @@ public:
   void CreatePopupMenu(IControl& control, IPopupMenu& menu, const IRECT& bounds, int valIdx = 0);
   bool IsPopupMenuOpen() const;
   // An in-editor box, modal to the editor: returns kNoResult at once; completion gets the
-  // answer when a button closes it. Boxes shown while one is open wait their turn.
+  // answer when a button closes it. Boxes shown while one is open wait their turn. A box that
+  // opens outside the user's input to the editor takes the keyboard only while the focus is
+  // inside the host's window; else a press on it takes it.
   virtual EMsgBoxResult ShowMessageBox(const char* text, const char* caption, EMsgBoxType type,
                                        IMsgBoxCompletionHandlerFunc completion = nullptr);
   bool IsMessageBoxOpen() const;
@@ -264,6 +266,10 @@ protected:
   // open, for the keys steer them, and gives it back once none is. After KeyboardTakenAway it
   // lets go (not held) while a message box stays open.
   virtual void PlatformKeyboardFocus(bool /*held*/) {}
+  // Whether the keyboard focus is inside the host's window that holds the editor (the editor
+  // included), where a message box opening on its own may take it without taking it from
+  // another program.
+  virtual bool PlatformFocusInsideHost() const { return true; }
 
   // The platform took the keyboard away: an open text entry closes without committing it and an
   // open popup menu is dismissed, as by a click outside. A message box stays for its answer, but
@@ -411,9 +417,13 @@ private:
   std::vector<PendingMessageBox> mMessageBoxQueue;
   // The keyboard as last asked of the platform, and how many overlay changes are under way.
   bool mKeyboardHeld = false;
-  // The host took the keyboard while a message box stayed open; no overlay wants it since.
+  // The host took the keyboard while a message box stayed open, or the box opened on its own
+  // while the user was at another window; no overlay wants it since.
   bool mKeyboardYielded = false;
   int mKeyboardChanges = 0;
+  // How many input events from the user are being handed to the controls: what opens meanwhile
+  // is the user's doing.
+  int mUserInputs = 0;
 
   // Device-pixel areas to repaint besides the dirty controls.
   std::vector<IRECT> mInvalidAreas;

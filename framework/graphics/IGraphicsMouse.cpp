@@ -18,6 +18,19 @@ constexpr double kDoubleClickMs = 400.0;
 constexpr float kDoubleClickSlop = 4.f;
 
 bool TakesMouse(const IControl& c) { return !c.IsHidden() && !c.GetIgnoreMouse() && !c.IsDisabled(); }
+
+// Counts an input event from the user while the controls handle it.
+class UserInput
+{
+public:
+  explicit UserInput(int& count) : mCount(count) { ++mCount; }
+  ~UserInput() { --mCount; }
+  UserInput(const UserInput&) = delete;
+  UserInput& operator=(const UserInput&) = delete;
+
+private:
+  int& mCount;
+};
 } // namespace
 
 IControl* IGraphics::GetMouseControl(float x, float y) const
@@ -52,6 +65,7 @@ void IGraphics::EndGesture()
 
 void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod, double timeMs)
 {
+  const UserInput input(mUserInputs);
   mPointerX = x;
   mPointerY = y;
   UpdateTooltips();
@@ -110,6 +124,7 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod, double timeM
 
 void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod)
 {
+  const UserInput input(mUserInputs);
   mPointerX = x;
   mPointerY = y;
   IControl* c = mMouseCapture;
@@ -126,6 +141,7 @@ void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod)
 
 void IGraphics::OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod)
 {
+  const UserInput input(mUserInputs);
   mPointerX = x;
   mPointerY = y;
   if (mResizingInProcess)
@@ -188,6 +204,7 @@ void IGraphics::OnMouseOut()
 
 void IGraphics::OnMouseWheel(float x, float y, const IMouseMod& mod, float delta)
 {
+  const UserInput input(mUserInputs);
   if (mMouseCapture || IsMessageBoxOpen()) return;
   if (IsPopupMenuOpen())
   {
@@ -204,6 +221,7 @@ void IGraphics::OnMouseWheel(float x, float y, const IMouseMod& mod, float delta
 
 bool IGraphics::OnKeyDown(float x, float y, const IKeyPress& key)
 {
+  const UserInput input(mUserInputs);
   if (IsMessageBoxOpen()) return mMessageBoxControl->OnKeyDown(x, y, key);
   if (IsPopupMenuOpen()) return mPopupMenuControl->OnKeyDown(x, y, key);
   if (mTextEntryControl && mTextEntryControl->IsOpen()) return mTextEntryControl->OnKeyDown(x, y, key);
@@ -213,6 +231,7 @@ bool IGraphics::OnKeyDown(float x, float y, const IKeyPress& key)
 
 bool IGraphics::OnKeyUp(float x, float y, const IKeyPress& key)
 {
+  const UserInput input(mUserInputs);
   // Releases belong to whatever took the presses.
   if (IsMessageBoxOpen() || IsPopupMenuOpen() || (mTextEntryControl && mTextEntryControl->IsOpen())) return true;
   IControl* c = GetMouseControl(x, y);
@@ -221,6 +240,7 @@ bool IGraphics::OnKeyUp(float x, float y, const IKeyPress& key)
 
 void IGraphics::OnDrop(const char* str, float x, float y)
 {
+  const UserInput input(mUserInputs);
   if (!str || IsMessageBoxOpen() || IsPopupMenuOpen()) return;
   if (IControl* c = GetMouseControl(x, y)) c->OnDrop(str);
 }

@@ -55,6 +55,9 @@ public:
   const std::vector<bool>& GetKeyboardFocusChanges() const { return mKeyboardFocus; }
   // As a platform does when the host takes the keyboard.
   using IGraphics::KeyboardTakenAway;
+  // Where the (imagined) keyboard focus is: inside the host's window that holds the editor (as
+  // at the start), or at another program's window.
+  void SetFocusInsideHost(bool inside) { mFocusInsideHost = inside; }
 
   EMsgBoxResult ShowMessageBox(const char* text, const char* caption, EMsgBoxType type,
                                IMsgBoxCompletionHandlerFunc completion = nullptr) override;
@@ -73,6 +76,7 @@ protected:
     ++mPresentCount;
   }
   void PlatformKeyboardFocus(bool held) override { mKeyboardFocus.push_back(held); }
+  bool PlatformFocusInsideHost() const override { return mFocusInsideHost; }
 
 private:
   float mPlatformScreenScale = 1.f;
@@ -84,4 +88,5 @@ private:
   std::vector<MessageBoxRecord> mMessageBoxes;
   std::vector<std::string> mOpenedURLs;
   std::vector<bool> mKeyboardFocus;
+  bool mFocusInsideHost = true;
 };

@@ -262,6 +262,13 @@ void IGraphicsX11::PlatformKeyboardFocus(bool held)
   }
 }
 
+bool IGraphicsX11::PlatformFocusInsideHost() const
+{
+  // Without a connection there is no focus to take from anyone.
+  if (!mX->display || mX->lost) return true;
+  return FocusIsInsideTopLevel(mX->display, mX->parent);
+}
+
 void IGraphicsX11::HideMouseCursor(bool hide, bool lock)
 {
   IGraphics::HideMouseCursor(hide, lock);

@@ -11,9 +11,10 @@
 // 8-bit red, green and blue in cairo's layout the drawing context counts as not created. X11 has no
 // double clicks; the graphics object makes them from two presses. Files dropped through XDND arrive
 // as local paths. The window takes the keyboard only while its text entry, menu or message box is
-// open (a message box outliving the host taking the keyboard back waits without it), and gives it
-// back where the host had it; only then does it ask for keys, so at other times a key typed over it
-// reaches the host's window. It opens only inside a host's window.
+// open (a message box outliving the host taking the keyboard back, or opening on its own while the
+// focus is outside the host's top-level window, waits without it), and gives it back where the
+// host had it; only then does it ask for keys, so at other times a key typed over it reaches the
+// host's window. It opens only inside a host's window.
 //
 // The host's run loop watches GetEventFD() and calls ProcessPlatformEvents when it is
 // readable, and calls OnRedrawTimer at every tick of the view's timer. Main thread only, as
@@ -52,6 +53,7 @@ protected:
   void PlatformResize(int widthPx, int heightPx) override;
   void PresentAreas(const std::vector<IRECT>& areas) override;
   void PlatformKeyboardFocus(bool held) override;
+  bool PlatformFocusInsideHost() const override;
 
 private:
   struct X11State;

@@ -32,6 +32,16 @@ bool SetFocus(Display* display, Window window, int revert)
   return !trap.Failed();
 }
 
+// The window's parent and root; false when the tree cannot be read. Under the caller's trap.
+bool ReadParent(Display* display, Window window, Window* root, Window* parent)
+{
+  Window* children = nullptr;
+  unsigned int n = 0;
+  const Status read = XQueryTree(display, window, root, parent, &children, &n);
+  if (children) XFree(children);
+  return read != 0;
+}
+
 // A window manager marks the top-level windows of its clients with WM_STATE; without one, the
 // host's top-level window is the ancestor just below the root. 0 when the tree cannot be read.
 Window TopLevelOf(Display* display, Window window)
@@ -51,17 +61,48 @@ Window TopLevelOf(Display* display, Window window)
       if (type != None) return trap.Failed() ? None : w;
     }
     Window root = None, parent = None;
-    Window* children = nullptr;
-    unsigned int n = 0;
-    const Status read = XQueryTree(display, w, &root, &parent, &children, &n);
-    if (children) XFree(children);
-    if (!read) return None;
+    if (!ReadParent(display, w, &root, &parent)) return None;
     if (parent == root) return trap.Failed() ? None : w;
     w = parent;
   }
   return None;
 }
+
+// The ancestor of window just below the root (a window manager's frame holds its client and
+// the client's windows), and that root; None when window is a root or the tree cannot be read.
+Window OutermostOf(Display* display, Window window, Window* root)
+{
+  X11ErrorTrap trap(display);
+  for (Window w = window;;)
+  {
+    Window parent = None;
+    if (!ReadParent(display, w, root, &parent) || parent == None) return None;
+    if (parent == *root) return trap.Failed() ? None : w;
+    w = parent;
+  }
+}
 } // namespace
+
+bool FocusIsInsideTopLevel(Display* display, Window window)
+{
+  Window root = None;
+  const Window outermost = OutermostOf(display, window, &root);
+  if (outermost == None) return false;
+  Window focus = CurrentFocus(display, nullptr);
+  if (focus == None) return false;
+  // Keys then go to the window under the pointer.
+  if (focus == PointerRoot || focus == root)
+  {
+    X11ErrorTrap trap(display);
+    Window pointerRoot = None, child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    const Bool onScreen = XQueryPointer(display, root, &pointerRoot, &child, &rootX, &rootY, &x, &y, &mask);
+    return !trap.Failed() && onScreen && child == outermost;
+  }
+  Window focusRoot = None;
+  return OutermostOf(display, focus, &focusRoot) == outermost;
+}
 
 void X11FocusReturn::Take(Display* display, Window window)
 {

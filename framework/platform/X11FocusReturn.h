@@ -24,3 +24,8 @@ private:
   Window mFocus = None;
   int mRevert = RevertToParent;
 };
+
+// Whether the keyboard focus is inside the top-level window around window (its ancestor just
+// below the root): on it or one of its descendants, or, while the focus follows the pointer,
+// with the pointer there. False when it cannot be told. Under the error trap, main thread only.
+bool FocusIsInsideTopLevel(Display* display, Window window);

@@ -1,6 +1,7 @@
 // The keyboard the editor takes while a text entry, popup menu or message box of its own is
 // open: taken once when the first opens, given back once when the last closes, however they
-// follow and nest; let go when the host takes it, even while a message box waits.
+// follow and nest; let go when the host takes it, even while a message box waits; left alone by
+// a message box opening on its own while the user is at another program's window.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,8 @@ enum class Step
   ClickBox, // beside the message box's buttons
   ClickOK,
   HostTakesTheKeyboard,
+  // The user turns to another program's window: the focus leaves the host's.
+  FocusElsewhere,
   CloseEditor
 };
 
@@ -98,6 +101,7 @@ public:
       case Step::ClickBox: mEditor.Click(box->GetBoxRECT().MW(), box->GetBoxRECT().T + 2.f, timeMs); break;
       case Step::ClickOK: mEditor.Click(box->GetButtonRECT(0).MW(), box->GetButtonRECT(0).MH(), timeMs); break;
       case Step::HostTakesTheKeyboard: g.KeyboardTakenAway(); break;
+      case Step::FocusElsewhere: g.SetFocusInsideHost(false); break;
       case Step::CloseEditor: g.CloseWindow(); break;
     }
   }
@@ -193,6 +197,36 @@ TEST(KeyboardFocus, IsLetGoWhenTheHostTakesItWhileAMessageBoxWaits)
     {"the editor closing while it waits", {{S::AskOnce, 1}, {S::HostTakesTheKeyboard, 2}, {S::CloseEditor, 2}}},
     {"nothing open as the host takes it, then a menu",
      {{S::HostTakesTheKeyboard, 0}, {S::OpenMenu, 1}, {S::Escape, 2}}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ExpectKeyboardChanges(c.steps);
+  }
+}
+
+// A question asked from outside any press or key in the editor (Ask, AskOnce: as an answer the
+// idle tick shows) while the focus is at another program's window opens without the keyboard,
+// and a press on it takes it; a box opened by a press or key in the editor takes it at once.
+// Each step is followed by how many times the keyboard was taken or let go so far.
+TEST(KeyboardFocus, IsLeftAloneByAMessageBoxOpeningOnItsOwnWhileTheUserIsElsewhere)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<std::pair<Step, size_t>> steps;
+  };
+  using S = Step;
+  const Case cases[] = {
+    {"answered with a click", {{S::FocusElsewhere, 0}, {S::AskOnce, 0}, {S::ClickOK, 0}}},
+    {"pressed beside its buttons, then answered with Escape",
+     {{S::FocusElsewhere, 0}, {S::AskOnce, 0}, {S::ClickBox, 1}, {S::Escape, 2}}},
+    {"answered with a click that asks again", {{S::FocusElsewhere, 0}, {S::Ask, 0}, {S::ClickOK, 1}, {S::Return, 2}}},
+    {"answered with Return after a press, which asks again",
+     {{S::FocusElsewhere, 0}, {S::Ask, 0}, {S::ClickBox, 1}, {S::Return, 1}, {S::Escape, 2}}},
+    {"a second question queued behind it",
+     {{S::FocusElsewhere, 0}, {S::AskOnce, 0}, {S::AskOnce, 0}, {S::ClickOK, 1}, {S::Return, 2}}},
+    {"the editor closing while it waits", {{S::FocusElsewhere, 0}, {S::AskOnce, 0}, {S::CloseEditor, 0}}},
   };
   for (const Case& c : cases)
   {
