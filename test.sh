@@ -7,11 +7,12 @@ cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
 
-# Each folder includes only the folders below it; the order is written in the script.
-./scripts/check-layers.py
-
 build=build/test
-cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_TESTS=ON
+cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_TESTS=ON \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+# Each folder includes only the folders below it; the order is written in the script, which
+# asks the compiler what each file includes, with the compile commands of this build folder.
+./scripts/check-layers.py "$build"
 cmake --build "$build" --parallel "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
