@@ -49,7 +49,8 @@ void Quarvel2::SaveDefaultPreset_ui()
   // As a failed "Save preset" does: otherwise the user would take the default for saved. The
   // reason is taken before building the path can touch errno.
   const int error = errno;
-  mMessageText = PresetSaveFailedText(DefaultPresetPath(mVST3Folder), error);
+  mMessageText =
+    mVST3Folder.empty() ? kNoPresetFolderText : PresetSaveFailedText(DefaultPresetPath(mVST3Folder), error);
   mMessageTitle = kSaveDefaultFailedTitle;
   mMessagePending = true;
 }

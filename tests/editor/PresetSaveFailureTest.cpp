@@ -160,3 +160,23 @@ TEST(PresetSaveFailure, TheUserIsToldWhyAndTheFileOfBeforeStays)
     }
   }
 }
+
+// Without a user data folder (neither XDG_DATA_HOME nor a home folder) the plug-in has no
+// folder for the default preset: the user is told so, not of a path that was never tried.
+TEST(PresetSaveFailure, SaveAsDefaultWithoutAPresetFolderSaysThereIsNone)
+{
+  BundleEditor e(0, 1, 1.0);
+  // As the plug-in's construction leaves the folders when no home folder is known.
+  e.plug->GetPlugPaths().mProductFolder.clear();
+  e.plug->GetPlugPaths().mVST3Folder.clear();
+  const size_t shown = e.g->GetMessageBoxes().size();
+
+  ChooseInPresetMenu(e, "Save as default");
+  e.plug->OnIdle();
+
+  ASSERT_EQ(e.g->GetMessageBoxes().size(), shown + 1);
+  const auto& box = e.g->GetMessageBoxes().back();
+  EXPECT_EQ(box.text, "There is no folder for presets: neither XDG_DATA_HOME nor HOME is set.");
+  EXPECT_EQ(box.caption, kSaveDefaultFailedTitle);
+  EXPECT_EQ(box.type, kMB_OK);
+}
