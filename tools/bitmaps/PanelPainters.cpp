@@ -17,13 +17,16 @@ void WindowPath(cairo_t* cr, double grow)
               dial::kWindowBottom - dial::kWindowTop + 2.0 * grow, kWindowRadius + grow);
 }
 
+constexpr double kScrewRimWidth = 0.7;
+constexpr double kScrewRadius = kScrewReach - kScrewRimWidth / 2.0;
+
 void Screw(cairo_t* cr, const ThemePalette& t, double x, double y)
 {
-  cairo_arc(cr, x, y, 3.2, 0.0, 2.0 * M_PI);
+  cairo_arc(cr, x, y, kScrewRadius, 0.0, 2.0 * M_PI);
   SetColour(cr, Mix(t.trim, t.panel, 0.3));
   cairo_fill_preserve(cr);
   SetColour(cr, t.panelEdge, 0.8);
-  cairo_set_line_width(cr, 0.7);
+  cairo_set_line_width(cr, kScrewRimWidth);
   cairo_stroke(cr);
   cairo_move_to(cr, x - 2.2, y - 0.8);
   cairo_line_to(cr, x + 2.2, y + 0.8);
@@ -144,9 +147,7 @@ void PaintFrame(const PaintJob& job)
   SetColour(cr, Legible(t.panelText, plate, plate, kTextContrast));
   DrawText(cr, job.fonts.Bold(), 9.0, "QUARVEL2  ANALOGUE METER", 110.0, 288.0 - dial::kFaceTop);
 
-  Screw(cr, t, 12.0, 12.0);
-  Screw(cr, t, 12.0, job.h - 12.0);
-  Screw(cr, t, 430.0, job.h - 12.0);
+  for (const dial::Point& screw : kFrameScrews) Screw(cr, t, screw.x, screw.y);
 }
 
 void PaintFrameOverlay(const PaintJob& job)
