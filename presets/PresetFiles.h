@@ -23,7 +23,7 @@ constexpr const char* kSaveDefaultFailedTitle = "Save as default";
 
 // What the user is told when "Save as default" finds no folder to save into: without a user
 // data folder there is no path to name.
-constexpr const char* kNoPresetFolderText = "There is no folder for presets: neither XDG_DATA_HOME nor HOME is set.";
+constexpr const char* kNoPresetFolderText = "There is no folder for presets: neither XDG_DATA_HOME nor HOME names one.";
 
 // The file name of the path (after the last '/') without its extension (from the last '.',
 // unless that '.' is the name's first character), at most 1023 characters.

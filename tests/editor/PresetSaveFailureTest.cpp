@@ -176,7 +176,7 @@ TEST(PresetSaveFailure, SaveAsDefaultWithoutAPresetFolderSaysThereIsNone)
 
   ASSERT_EQ(e.g->GetMessageBoxes().size(), shown + 1);
   const auto& box = e.g->GetMessageBoxes().back();
-  EXPECT_EQ(box.text, "There is no folder for presets: neither XDG_DATA_HOME nor HOME is set.");
+  EXPECT_EQ(box.text, "There is no folder for presets: neither XDG_DATA_HOME nor HOME names one.");
   EXPECT_EQ(box.caption, kSaveDefaultFailedTitle);
   EXPECT_EQ(box.type, kMB_OK);
 }
