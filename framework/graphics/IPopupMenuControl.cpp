@@ -43,7 +43,7 @@ IRECT IPopupMenuControl::Limit() const { return mLimit.Empty() && GetUI() ? GetU
 
 IPopupMenuControl::Panel IPopupMenuControl::LayoutPanel(IPopupMenu& menu) const
 {
-  Panel panel{&menu, IRECT(), {}, {}, 0.f, -1, false, 0.f, 0};
+  Panel panel{&menu, IRECT(), {}, {}, 0.f, -1, false, 0.f};
   const IRECT limit = Limit();
   const float itemH = ItemHeight(mText);
   // Room for a check mark on the left and a submenu arrow on the right.
@@ -69,7 +69,6 @@ IPopupMenuControl::Panel IPopupMenuControl::LayoutPanel(IPopupMenu& menu) const
   const float frame = 2.f * sideRoom + 2.f * kPadding;
   const float w = limit.Empty() ? width + frame : std::min(width + frame, limit.W());
   panel.scrolls = !limit.Empty() && height > limit.H();
-  if (panel.scrolls) panel.room = limit.H() - 2.f * kPadding - panel.titleHeight - 2.f * kArrowRowHeight;
   float cursor = kPadding + panel.titleHeight + (panel.scrolls ? kArrowRowHeight : 0.f);
   for (int i = 0; i < menu.NItems(); ++i)
   {
@@ -79,30 +78,22 @@ IPopupMenuControl::Panel IPopupMenuControl::LayoutPanel(IPopupMenu& menu) const
     panel.shown.push_back(g ? ShortenToWidth(*g, mText, item->GetText(), w - frame, ECut::Middle) : item->GetText());
     cursor += h;
   }
-  // A scrolling panel is placed as tall as the editor allows, then cut to the rows it shows.
-  panel.rect = IRECT(0.f, 0.f, w, panel.scrolls ? limit.H() : height);
-  return panel;
-}
-
-float IPopupMenuControl::RowsHeight(const Panel& panel, int first)
-{
-  float used = 0.f;
-  for (size_t i = static_cast<size_t>(std::max(first, 0)); i < panel.itemRects.size(); ++i)
+  if (panel.scrolls)
   {
-    if (used + panel.itemRects[i].H() > panel.room + 0.01f) break;
-    used += panel.itemRects[i].H();
+    // The view between the arrow rows holds the rows that fit whole from the top: the menu
+    // opens with no row cut and no empty part of a row above the lower arrow. Its height
+    // stays as the rows scroll, so that the arrow rows stay where the pointer found them.
+    const float frame = 2.f * kPadding + panel.titleHeight + 2.f * kArrowRowHeight;
+    float rows = 0.f;
+    for (const IRECT& r : panel.itemRects)
+    {
+      if (frame + rows + r.H() > limit.H() + 0.01f) break;
+      rows += r.H();
+    }
+    height = frame + rows;
   }
-  return used;
-}
-
-void IPopupMenuControl::FitToRows(Panel& panel)
-{
-  if (!panel.scrolls) return;
-  // The rows differ in height (a separator is lower than an item): the view ends with the
-  // last row that fits whole, and the lower arrow follows it, so no empty part of a row stays
-  // above the arrow wherever the menu is scrolled to.
-  panel.rect.B =
-    panel.rect.T + 2.f * kPadding + panel.titleHeight + 2.f * kArrowRowHeight + RowsHeight(panel, panel.first);
+  panel.rect = IRECT(0.f, 0.f, w, height);
+  return panel;
 }
 
 void IPopupMenuControl::PlacePanel(Panel& panel, const IRECT& anchor, bool beside) const
@@ -140,21 +131,25 @@ IRECT IPopupMenuControl::ArrowRect(const Panel& panel, bool down)
   return IRECT(panel.rect.L, top, panel.rect.R, top + kArrowRowHeight);
 }
 
-IRECT IPopupMenuControl::VisibleItemRect(const Panel& panel, int itemIdx)
+IRECT IPopupMenuControl::RowRect(const Panel& panel, int itemIdx)
 {
-  if (itemIdx < panel.first || itemIdx >= static_cast<int>(panel.itemRects.size())) return IRECT();
-  const float shift = panel.itemRects[static_cast<size_t>(panel.first)].T - ViewTop(panel);
-  const IRECT r = panel.itemRects[static_cast<size_t>(itemIdx)].GetTranslated(0.f, -shift);
-  return r.B <= ViewBottom(panel) + 0.01f ? r : IRECT();
+  return panel.itemRects[static_cast<size_t>(itemIdx)].GetTranslated(0.f, -panel.scroll);
 }
 
-int IPopupMenuControl::LastFirst(const Panel& panel)
+IRECT IPopupMenuControl::VisibleItemRect(const Panel& panel, int itemIdx)
 {
-  float used = 0.f;
-  int first = static_cast<int>(panel.itemRects.size());
-  while (first > 0 && used + panel.itemRects[static_cast<size_t>(first - 1)].H() <= panel.room + 0.01f)
-    used += panel.itemRects[static_cast<size_t>(--first)].H();
-  return std::min(first, std::max(static_cast<int>(panel.itemRects.size()) - 1, 0));
+  if (itemIdx < 0 || itemIdx >= static_cast<int>(panel.itemRects.size())) return IRECT();
+  // A row cut at the view's edge takes the pointer only where it shows.
+  const IRECT r = RowRect(panel, itemIdx);
+  const float top = std::max(r.T, ViewTop(panel));
+  const float bottom = std::min(r.B, ViewBottom(panel));
+  return bottom - top > 0.01f ? IRECT(r.L, top, r.R, bottom) : IRECT();
+}
+
+float IPopupMenuControl::MaxScroll(const Panel& panel)
+{
+  if (!panel.scrolls || panel.itemRects.empty()) return 0.f;
+  return std::max(0.f, panel.itemRects.back().B - ViewBottom(panel));
 }
 
 void IPopupMenuControl::Open(IPopupMenu& menu, const IRECT& anchor)
@@ -164,7 +159,6 @@ void IPopupMenuControl::Open(IPopupMenu& menu, const IRECT& anchor)
   mHoverArrow = 0;
   Panel root = LayoutPanel(menu);
   PlacePanel(root, anchor, false);
-  FitToRows(root);
   mPanels.push_back(std::move(root));
   mState = kExpanded;
   mHide = false;
@@ -197,7 +191,6 @@ void IPopupMenuControl::OpenSubmenu(size_t panelIdx, int itemIdx)
   Panel panel = LayoutPanel(*sub);
   const IRECT itemRect = VisibleItemRect(mPanels[panelIdx], itemIdx);
   PlacePanel(panel, IRECT(mPanels[panelIdx].rect.L, itemRect.T, mPanels[panelIdx].rect.R, itemRect.B), true);
-  FitToRows(panel);
   mPanels.push_back(std::move(panel));
 }
 
@@ -245,23 +238,45 @@ int IPopupMenuControl::ArrowAt(const Panel& panel, float x, float y) const
   return 0;
 }
 
-void IPopupMenuControl::Scroll(size_t panelIdx, int items)
+bool IPopupMenuControl::Scroll(size_t panelIdx, int items)
 {
   Panel& panel = mPanels[panelIdx];
-  const int first = std::clamp(panel.first + items, 0, LastFirst(panel));
-  if (first == panel.first) return;
-  panel.first = first;
-  FitToRows(panel);
+  const float end = MaxScroll(panel);
+  const float origin = panel.itemRects.empty() ? 0.f : panel.itemRects.front().T;
+  float to = panel.scroll;
+  for (int step = 0; step < std::abs(items); ++step)
+  {
+    // The view stops with a row at its top, or at the end with the last row whole at its bottom.
+    float next = items > 0 ? end : 0.f;
+    for (const IRECT& r : panel.itemRects)
+    {
+      const float stop = std::min(r.T - origin, end);
+      if (items > 0 && stop > to + 0.01f)
+      {
+        next = stop;
+        break;
+      }
+      if (items < 0 && stop < to - 0.01f) next = stop;
+    }
+    to = next;
+  }
+  if (std::fabs(to - panel.scroll) < 0.01f) return false;
+  panel.scroll = to;
   // A submenu stays beside the item it belongs to; that item moved.
   mPanels.resize(panelIdx + 1);
   UpdateBounds();
+  return true;
 }
 
 void IPopupMenuControl::ScrollIntoView(size_t panelIdx, int itemIdx)
 {
-  Panel& panel = mPanels[panelIdx];
-  if (itemIdx < panel.first) Scroll(panelIdx, itemIdx - panel.first);
-  while (VisibleItemRect(panel, itemIdx).Empty() && panel.first < LastFirst(panel)) Scroll(panelIdx, 1);
+  const Panel& panel = mPanels[panelIdx];
+  for (;;)
+  {
+    const IRECT r = RowRect(panel, itemIdx);
+    const int direction = r.T < ViewTop(panel) - 0.01f ? -1 : (r.B > ViewBottom(panel) + 0.01f ? 1 : 0);
+    if (direction == 0 || !Scroll(panelIdx, direction)) return;
+  }
 }
 
 size_t IPopupMenuControl::KeyPanel() const
@@ -436,7 +451,50 @@ void IPopupMenuControl::Draw(IGraphics& g)
     const Panel& panel = mPanels[p];
     g.FillRect(IColor(60, 0, 0, 0), panel.rect.GetTranslated(2.f, 2.f));
     g.FillRect(background, panel.rect);
-    g.DrawRect(muted, panel.rect);
+    for (int i = 0; i < panel.menu->NItems(); ++i)
+    {
+      const IPopupMenu::Item* item = panel.menu->GetItem(i);
+      const IRECT r = VisibleItemRect(panel, i);
+      if (r.Empty()) continue;
+      // A row cut at the view's edge is drawn whole; the title and arrow rows, drawn over it
+      // below, hide what lies outside the view.
+      const IRECT row = RowRect(panel, i);
+      if (item->GetIsSeparator())
+      {
+        if (row.MH() >= r.T && row.MH() < r.B) g.DrawLine(muted, r.L + kPadding, row.MH(), r.R - kPadding, row.MH());
+        continue;
+      }
+      const bool active = item->GetEnabled() && !item->GetIsTitle();
+      if (i == panel.highlighted && active) g.FillRect(highlight, r);
+      IText style = itemText;
+      if (!active) style.mFGColor = muted;
+      const char* text = panel.shown[static_cast<size_t>(i)].c_str();
+      IRECT textRect(row.L + kPadding + sideRoom, row.T, row.R - sideRoom, row.B);
+      IRECT textBox = textRect;
+      g.MeasureText(style, text, textBox);
+      // Text that would reach out of the panel belongs to a row that barely shows; the rows
+      // over it could not hide it.
+      if (textBox.T >= panel.rect.T && textBox.B <= panel.rect.B) g.DrawText(style, text, textRect);
+      if (row.MH() < r.T || row.MH() >= r.B) continue;
+      if (item->GetChecked())
+      {
+        const float c = 0.25f * sideRoom;
+        const float cx = r.L + kPadding + 0.5f * sideRoom;
+        g.DrawLine(style.mFGColor, cx - c, row.MH(), cx - 0.2f * c, row.MH() + c, nullptr, 2.f);
+        g.DrawLine(style.mFGColor, cx - 0.2f * c, row.MH() + c, cx + c, row.MH() - c, nullptr, 2.f);
+      }
+      if (item->GetSubmenu())
+      {
+        const float a = 0.2f * sideRoom;
+        const float ax = r.R - kPadding - 0.5f * sideRoom;
+        g.FillTriangle(style.mFGColor, ax - a, row.MH() - a, ax + a, row.MH(), ax - a, row.MH() + a);
+      }
+    }
+    if (panel.scrolls)
+    {
+      g.FillRect(background, IRECT(panel.rect.L, panel.rect.T, panel.rect.R, ViewTop(panel)));
+      g.FillRect(background, IRECT(panel.rect.L, ViewBottom(panel), panel.rect.R, panel.rect.B));
+    }
     if (panel.titleHeight > 0.f)
     {
       IText title = itemText;
@@ -449,42 +507,13 @@ void IPopupMenuControl::Draw(IGraphics& g)
     {
       const IRECT r = ArrowRect(panel, down);
       if (r.Empty()) continue;
-      const bool more = down ? panel.first < LastFirst(panel) : panel.first > 0;
+      const bool more = down ? panel.scroll < MaxScroll(panel) - 0.01f : panel.scroll > 0.01f;
       if (more && mHoverArrow == (down ? 1 : -1) && mHoverPanel == p) g.FillRect(highlight, r);
       const float a = 0.25f * kArrowRowHeight;
       const float dir = down ? 1.f : -1.f;
       g.FillTriangle(more ? mText.mFGColor : muted, r.MW() - 1.6f * a, r.MH() - dir * 0.6f * a, r.MW() + 1.6f * a,
                      r.MH() - dir * 0.6f * a, r.MW(), r.MH() + dir * 0.6f * a);
     }
-    for (int i = 0; i < panel.menu->NItems(); ++i)
-    {
-      const IPopupMenu::Item* item = panel.menu->GetItem(i);
-      const IRECT r = VisibleItemRect(panel, i);
-      if (r.Empty()) continue;
-      if (item->GetIsSeparator())
-      {
-        g.DrawLine(muted, r.L + kPadding, r.MH(), r.R - kPadding, r.MH());
-        continue;
-      }
-      const bool active = item->GetEnabled() && !item->GetIsTitle();
-      if (i == panel.highlighted && active) g.FillRect(highlight, r);
-      IText style = itemText;
-      if (!active) style.mFGColor = muted;
-      g.DrawText(style, panel.shown[static_cast<size_t>(i)].c_str(),
-                 IRECT(r.L + kPadding + sideRoom, r.T, r.R - sideRoom, r.B));
-      if (item->GetChecked())
-      {
-        const float c = 0.25f * sideRoom;
-        const float cx = r.L + kPadding + 0.5f * sideRoom;
-        g.DrawLine(style.mFGColor, cx - c, r.MH(), cx - 0.2f * c, r.MH() + c, nullptr, 2.f);
-        g.DrawLine(style.mFGColor, cx - 0.2f * c, r.MH() + c, cx + c, r.MH() - c, nullptr, 2.f);
-      }
-      if (item->GetSubmenu())
-      {
-        const float a = 0.2f * sideRoom;
-        const float ax = r.R - kPadding - 0.5f * sideRoom;
-        g.FillTriangle(style.mFGColor, ax - a, r.MH() - a, ax + a, r.MH(), ax - a, r.MH() + a);
-      }
-    }
+    g.DrawRect(muted, panel.rect);
   }
 }

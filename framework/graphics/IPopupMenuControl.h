@@ -16,6 +16,8 @@ class IPopupMenu;
 // Every item stays reachable: a menu is never wider than the editor (longer texts are
 // shortened in the middle with "…"), and one taller than the editor shows arrow rows at its top and bottom
 // that scroll it while the pointer rests on them or at each press; the wheel scrolls it too.
+// A panel keeps its place while it scrolls, so the arrow rows stay under a pointer that
+// presses them again and again; the rows move between them, cut at the view's edges.
 // Up and Down move the highlight (scrolling it into view), Return or Right opens the
 // highlighted submenu or chooses the highlighted item, Left and Escape close the last submenu,
 // Escape on the menu itself dismisses it.
@@ -38,8 +40,8 @@ public:
   EPopupState GetState() const { return mState; }
   // The menu shown; null while collapsed.
   IPopupMenu* GetMenu() const { return mPanels.empty() ? nullptr : mPanels.front().menu; }
-  // Where an item of a shown menu or submenu lies; empty when that menu is not shown or the
-  // item is scrolled out of view.
+  // The part in view of an item of a shown menu or submenu (a row cut at the view's edge
+  // shows in part); empty when that menu is not shown or the item is scrolled out of view.
   IRECT GetItemRECT(const IPopupMenu& menu, int itemIdx) const;
   // The arrow row at the top (down false) or bottom of a shown menu; empty when the menu fits
   // the editor and needs none.
@@ -62,14 +64,13 @@ private:
   struct Panel
   {
     IPopupMenu* menu;
-    IRECT rect;
-    std::vector<IRECT> itemRects;  // one per item, in points, as placed with nothing scrolled
+    IRECT rect;                     // fixed while the panel is shown
+    std::vector<IRECT> itemRects;   // one per item, in points, as placed with nothing scrolled
     std::vector<std::string> shown; // each item's text as drawn
     float titleHeight;
     int highlighted;
     bool scrolls; // taller than the editor: shows the arrow rows
-    float room;   // of a scrolling panel: the most its rows between the arrows may take
-    int first;    // first item in view
+    float scroll; // how far the rows have moved up, in points
   };
 
   IRECT Limit() const;
@@ -83,14 +84,15 @@ private:
   static float ViewTop(const Panel& panel);
   static float ViewBottom(const Panel& panel);
   static IRECT ArrowRect(const Panel& panel, bool down);
+  // Where the item's row lies as scrolled, whole, though part of it may be out of view.
+  static IRECT RowRect(const Panel& panel, int itemIdx);
+  // The part of the item's row in view; empty when none is.
   static IRECT VisibleItemRect(const Panel& panel, int itemIdx);
-  static int LastFirst(const Panel& panel);
-  // The height of the rows from first on that fit whole into the panel's room.
-  static float RowsHeight(const Panel& panel, int first);
-  // A scrolling panel's bottom brought up to the last row in view.
-  static void FitToRows(Panel& panel);
-  // Moves the view by whole items; submenus opened from the panel close.
-  void Scroll(size_t panelIdx, int items);
+  // The scroll that shows the last row whole at the bottom of the view.
+  static float MaxScroll(const Panel& panel);
+  // Moves the view by whole items, the last step only as far as the last row; submenus
+  // opened from the panel close. False when the view was already at that end.
+  bool Scroll(size_t panelIdx, int items);
   void ScrollIntoView(size_t panelIdx, int itemIdx);
   // The deepest panel with a highlighted item; the keys act there.
   size_t KeyPanel() const;

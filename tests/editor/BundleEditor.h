@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "editor/CommonControls.h"
 #include "editor/EditorLayout.h"
 #include "editor/PlugEditorActions.h"
+#include "framework/graphics/IPopupMenu.h"
 #include "framework/platform/IGraphicsHeadless.h"
 
 // The product's editor on the headless back end with the bundle's own bitmaps and fonts, in a
@@ -110,4 +112,20 @@ inline std::vector<IVTextControlQx*> VisibleReadouts(BundleEditor& e, int theme,
     if (readout && !readout->IsHidden()) readouts.push_back(readout);
   }
   return readouts;
+}
+
+// The position of the menu's item with the text; -1 when none has it.
+inline int ItemIndex(const IPopupMenu& menu, const char* text)
+{
+  for (int i = 0; i < menu.NItems(); ++i)
+    if (std::strcmp(menu.GetItemText(i), text) == 0) return i;
+  return -1;
+}
+
+// Every parameter's value, in parameter order.
+inline std::vector<double> ParamValues(const Quarvel2& plug)
+{
+  std::vector<double> out;
+  for (int i = 0; i < plug.NParams(); ++i) out.push_back(plug.GetParam(i)->Value());
+  return out;
 }

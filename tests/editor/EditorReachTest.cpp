@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "BundleEditor.h"
@@ -23,13 +22,6 @@ enum class Way
 };
 const char* const kWayNames[] = {"clicks", "wheel", "keys"};
 constexpr Way kWays[] = {Way::kClicks, Way::kWheel, Way::kKeys};
-
-int ItemIndex(const IPopupMenu& menu, const char* text)
-{
-  for (int i = 0; i < menu.NItems(); ++i)
-    if (std::strcmp(menu.GetItemText(i), text) == 0) return i;
-  return -1;
-}
 
 // The key presses from nothing highlighted to the item.
 int DownPresses(const IPopupMenu& menu, int item)

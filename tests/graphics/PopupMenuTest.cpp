@@ -214,13 +214,15 @@ public:
   int mChosen = -1;
 };
 
-struct LongMenuFixture
+// A 300-point editor with a font, whose button's menu is open with the pointer gone.
+template <class Button>
+struct FontMenuFixture
 {
-  explicit LongMenuFixture(bool separated = false)
-    : editor(dlg, FontResources(res), 300, 300, 1.f, [this, separated](IGraphics* g) {
+  explicit FontMenuFixture(bool option = false)
+    : editor(dlg, FontResources(res), 300, 300, 1.f, [this, option](IGraphics* g) {
         g->LoadFont("Test", "TestSans.ttf");
         g->AttachPopupMenuControl(IText(14.f, COLOR_BLACK, "Test"));
-        button = new LongMenuButton(IRECT(10, 10, 60, 30), separated);
+        button = new Button(IRECT(10, 10, 60, 30), option);
         g->AttachControl(button);
       })
   {
@@ -240,9 +242,10 @@ struct LongMenuFixture
 
   TestDelegate dlg;
   TestResources res;
-  LongMenuButton* button = nullptr;
+  Button* button = nullptr;
   HeadlessEditor editor;
 };
+using LongMenuFixture = FontMenuFixture<LongMenuButton>;
 } // namespace
 
 TEST(PopupMenu, AMenuTallerAndWiderThanTheEditorStaysInsideIt)
@@ -361,4 +364,41 @@ TEST(PopupMenu, AScrollingPanelWithSeparatorsEndsAtItsLastRowWhereverItIsScrolle
     EXPECT_LE(f.Menu().GetRECT().B, limit.B) << where;
   }
   EXPECT_FALSE(f.Menu().GetItemRECT(menu, menu.NItems() - 1).Empty()) << "the keys reached the last item";
+}
+
+// The rows scroll between arrow rows that keep their place; a row cut at the view's lower
+// edge shows its upper part, and a press takes what shows there: the row above the edge, the
+// arrow row below it. Panels once held whole rows only and moved their lower arrow instead.
+TEST(PopupMenu, APressOnARowCutAtTheViewsEdgeTakesWhatShowsThere)
+{
+  LongMenuFixture f(true);
+  const IPopupMenu& menu = f.button->mMenu;
+  const IRECT down = f.Menu().GetScrollArrowRECT(menu, true);
+  const float rowH = f.Menu().GetItemRECT(menu, 1).H();
+  // Down the list until a row is cut at the arrow row.
+  int cut = -1;
+  for (int press = 0; press < menu.NItems() && cut < 0; ++press)
+  {
+    f.G().OnMouseDown(down.MW(), down.MH(), IMouseMod(true), 1000.0 * press);
+    f.G().OnMouseUp(down.MW(), down.MH(), IMouseMod(true));
+    ASSERT_EQ(f.Menu().GetScrollArrowRECT(menu, true), down) << "after " << press + 1 << " presses";
+    for (int i = 0; i < menu.NItems(); ++i)
+    {
+      const IRECT r = f.Menu().GetItemRECT(menu, i);
+      if (!menu.GetItem(i)->GetIsSeparator() && !r.Empty() && r.H() < rowH - 1.f && r.B == down.T) cut = i;
+    }
+  }
+  ASSERT_GE(cut, 0) << "no row was cut at the lower arrow";
+  const IRECT shown = f.Menu().GetItemRECT(menu, cut);
+  // Just below the edge the arrow row scrolls on; the menu stays open.
+  f.G().OnMouseDown(shown.MW(), down.T + 1.f, IMouseMod(true), 1.0e6);
+  EXPECT_TRUE(f.G().IsPopupMenuOpen());
+  EXPECT_EQ(f.Menu().GetScrollArrowRECT(menu, true), down);
+  // Scrolled on, the row lies higher; in the part of it that shows, a press chooses it.
+  const IRECT now = f.Menu().GetItemRECT(menu, cut);
+  ASSERT_FALSE(now.Empty());
+  f.G().OnMouseDown(now.MW(), now.T + 1.f, IMouseMod(true), 2.0e6);
+  EXPECT_FALSE(f.G().IsPopupMenuOpen());
+  EXPECT_EQ(f.button->mChosenIn, &menu);
+  EXPECT_EQ(f.button->mChosen, cut);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,12 @@
 #include "framework/platform/IGraphicsHeadless.h"
 #include "framework/plug/IEditorDelegate.h"
 #include "framework/plug/IParam.h"
+
+// Rectangles in the messages of failed checks: left, top, right, bottom.
+inline void PrintTo(const IRECT& r, std::ostream* os)
+{
+  *os << "(" << r.L << ", " << r.T << ", " << r.R << ", " << r.B << ")";
+}
 
 // A plug-in side for the editor: parameters and a log of everything the editor asks of it.
 // Parameter 0 is a double 0..100, 1 a double -36..0 stepped by 1, 2 an enumeration of four
