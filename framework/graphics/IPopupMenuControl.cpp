@@ -43,7 +43,7 @@ IRECT IPopupMenuControl::Limit() const { return mLimit.Empty() && GetUI() ? GetU
 
 IPopupMenuControl::Panel IPopupMenuControl::LayoutPanel(IPopupMenu& menu) const
 {
-  Panel panel{&menu, IRECT(), {}, {}, 0.f, -1, false, 0.f};
+  Panel panel{&menu, IRECT(), {}, {}, 0.f, -1, false, 0.f, true};
   const IRECT limit = Limit();
   const float itemH = ItemHeight(mText);
   // Room for a check mark on the left and a submenu arrow on the right.
@@ -107,6 +107,15 @@ void IPopupMenuControl::PlacePanel(Panel& panel, const IRECT& anchor, bool besid
   if (beside && x + w > limit.R) x = anchor.L - w;
   if (!beside && y + h > limit.B) y = anchor.T - h;
   x = std::max(limit.L, std::min(x, limit.R - w));
+  // With room on neither side it covers part of its menu: below or above the row that opened
+  // it, where it fits, it leaves that row and the pointer on it clear.
+  if (beside && x < anchor.R && x + w > anchor.L)
+  {
+    if (anchor.B + h <= limit.B)
+      y = anchor.B;
+    else if (anchor.T - h >= limit.T)
+      y = anchor.T - h;
+  }
   y = std::max(limit.T, std::min(y, limit.B - h));
   const float dx = x - panel.rect.L;
   const float dy = y - panel.rect.T;
@@ -157,6 +166,11 @@ void IPopupMenuControl::Open(IPopupMenu& menu, const IRECT& anchor)
   ResetChoices(menu);
   mPanels.clear();
   mHoverArrow = 0;
+  if (GetUI())
+  {
+    mPointerX = GetUI()->GetMouseX();
+    mPointerY = GetUI()->GetMouseY();
+  }
   Panel root = LayoutPanel(menu);
   PlacePanel(root, anchor, false);
   mPanels.push_back(std::move(root));
@@ -303,8 +317,19 @@ void IPopupMenuControl::MoveHighlight(size_t panelIdx, int direction)
   }
 }
 
+bool IPopupMenuControl::PointerMovesTo(float x, float y)
+{
+  if (x == mPointerX && y == mPointerY) return false;
+  mPointerX = x;
+  mPointerY = y;
+  for (Panel& p : mPanels) p.unmoved = false;
+  return true;
+}
+
 void IPopupMenuControl::OnMouseDown(float x, float y, const IMouseMod& /*mod*/)
 {
+  // A press somewhere else than the pointer was last seen shows that it moved there.
+  PointerMovesTo(x, y);
   size_t p = 0;
   int i = -1;
   if (!Find(x, y, p, i))
@@ -317,7 +342,8 @@ void IPopupMenuControl::OnMouseDown(float x, float y, const IMouseMod& /*mod*/)
     Scroll(p, arrow);
     return;
   }
-  if (i < 0) return;
+  // The item came under the resting pointer with its panel: nobody pointed at it.
+  if (i < 0 || mPanels[p].unmoved) return;
   IPopupMenu* menu = mPanels[p].menu;
   const IPopupMenu::Item* item = menu->GetItem(i);
   if (item->GetSubmenu())
@@ -334,6 +360,9 @@ void IPopupMenuControl::OnMouseDown(float x, float y, const IMouseMod& /*mod*/)
 
 void IPopupMenuControl::OnMouseOver(float x, float y, const IMouseMod& /*mod*/)
 {
+  // Only a move points at something: a repeated report of the same place (as after a
+  // release) leaves the highlight and the submenus as they are.
+  if (!PointerMovesTo(x, y)) return;
   size_t p = 0;
   int i = -1;
   if (!Find(x, y, p, i))

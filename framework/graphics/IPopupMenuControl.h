@@ -18,6 +18,8 @@ class IPopupMenu;
 // that scroll it while the pointer rests on them or at each press; the wheel scrolls it too.
 // A panel keeps its place while it scrolls, so the arrow rows stay under a pointer that
 // presses them again and again; the rows move between them, cut at the view's edges.
+// A panel that opens under a resting pointer (a submenu with room on neither side) offers
+// nothing to a press until the pointer moves: the user never pointed at what lies there.
 // Up and Down move the highlight (scrolling it into view), Return or Right opens the
 // highlighted submenu or chooses the highlighted item, Left and Escape close the last submenu,
 // Escape on the menu itself dismisses it.
@@ -71,6 +73,7 @@ private:
     int highlighted;
     bool scrolls; // taller than the editor: shows the arrow rows
     float scroll; // how far the rows have moved up, in points
+    bool unmoved; // the pointer has not moved since the panel opened
   };
 
   IRECT Limit() const;
@@ -99,6 +102,8 @@ private:
   void MoveHighlight(size_t panelIdx, int direction);
   void Finish(IPopupMenu* pChosenIn);
   void UpdateBounds();
+  // Notes where the pointer is; true when it moved there from elsewhere.
+  bool PointerMovesTo(float x, float y);
 
   IRECT mLimit;
   EPopupState mState = kCollapsed;
@@ -107,4 +112,7 @@ private:
   size_t mHoverPanel = 0;
   int mHoverArrow = 0;
   int mHoverTicks = 0;
+  // Where the pointer was last seen.
+  float mPointerX = 0.f;
+  float mPointerY = 0.f;
 };

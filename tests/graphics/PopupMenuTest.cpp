@@ -402,3 +402,91 @@ TEST(PopupMenu, APressOnARowCutAtTheViewsEdgeTakesWhatShowsThere)
   EXPECT_EQ(f.button->mChosenIn, &menu);
   EXPECT_EQ(f.button->mChosen, cut);
 }
+
+namespace
+{
+// A menu whose submenu is too wide for either side of it and too tall to go above or below
+// the row that opens it: it opens over that row.
+class CoveringMenuButton : public IControl
+{
+public:
+  CoveringMenuButton(const IRECT& r, bool) : IControl(r)
+  {
+    for (const char* text : {"One", "Two", "Three"}) mMenu.AddItem(text);
+    mSub = new IPopupMenu();
+    for (int i = 0; i < 12; ++i)
+      mSub->AddItem(("A submenu entry as wide as the whole editor or wider, number " + std::to_string(i)).c_str());
+    mMenu.AddItem("Sub", mSub);
+  }
+  void OnMouseDown(float, float, const IMouseMod&) override { GetUI()->CreatePopupMenu(*this, mMenu, mRECT, 0); }
+  void OnPopupMenuSelection(IPopupMenu* menu, int) override
+  {
+    ++mReports;
+    mChosenIn = menu;
+    mChosen = menu ? menu->GetChosenItemIdx() : -1;
+  }
+  void Draw(IGraphics& g) override { g.FillRect(COLOR_GRAY, mRECT); }
+
+  IPopupMenu mMenu;
+  IPopupMenu* mSub;
+  int mReports = 0;
+  IPopupMenu* mChosenIn = nullptr;
+  int mChosen = -1;
+};
+using CoveringMenuFixture = FontMenuFixture<CoveringMenuButton>;
+} // namespace
+
+// The submenu comes to lie under the pointer resting on its row. Pressing there, however the
+// pointer came to rest, chose the submenu's entry nobody had pointed at; now a press chooses
+// only after the pointer moved, and the keys choose as always.
+TEST(PopupMenu, ASubmenuOpenedUnderTheRestingPointerOffersNothingUntilItMoves)
+{
+  enum class Rest
+  {
+    kHover,         // the pointer came onto the row and opened the submenu
+    kHoverReported, // the same place reported again, as after a release or a window change
+    kPress,         // a press on the row opened the submenu
+    kSecondPress,   // ... and a second press at once
+  };
+  for (Rest rest : {Rest::kHover, Rest::kHoverReported, Rest::kPress, Rest::kSecondPress})
+  {
+    const std::string where = "rest " + std::to_string(static_cast<int>(rest));
+    CoveringMenuFixture f;
+    IGraphicsHeadless& g = f.G();
+    const IRECT row = f.Menu().GetItemRECT(f.button->mMenu, 3);
+    const float x = row.MW();
+    const float y = row.MH();
+    if (rest == Rest::kPress || rest == Rest::kSecondPress)
+      g.OnMouseDown(x, y, IMouseMod(true), 1000.0);
+    else
+      g.OnMouseOver(x, y, IMouseMod());
+    if (rest == Rest::kHoverReported) g.OnMouseOver(x, y, IMouseMod());
+    ASSERT_FALSE(f.Menu().GetItemRECT(*f.button->mSub, 0).Empty()) << where;
+    int under = -1;
+    for (int i = 0; i < f.button->mSub->NItems(); ++i)
+      if (f.Menu().GetItemRECT(*f.button->mSub, i).Contains(x, y)) under = i;
+    ASSERT_GE(under, 0) << where << ": the submenu lies over the row";
+
+    g.OnMouseDown(x, y, IMouseMod(true), rest == Rest::kSecondPress ? 1200.0 : 5000.0);
+    g.OnMouseUp(x, y, IMouseMod(true));
+    EXPECT_TRUE(g.IsPopupMenuOpen()) << where;
+    EXPECT_EQ(f.button->mReports, 0) << where;
+
+    // A move within the same entry is a move.
+    g.OnMouseOver(x + 1.f, y, IMouseMod());
+    g.OnMouseDown(x + 1.f, y, IMouseMod(true), 9000.0);
+    EXPECT_FALSE(g.IsPopupMenuOpen()) << where;
+    EXPECT_EQ(f.button->mChosenIn, f.button->mSub) << where;
+    EXPECT_EQ(f.button->mChosen, under) << where;
+  }
+
+  // Return opens the submenu under the resting pointer on its first entry, and chooses it.
+  CoveringMenuFixture f;
+  const IRECT row = f.Menu().GetItemRECT(f.button->mMenu, 3);
+  f.G().OnMouseOver(row.MW(), row.MH(), IMouseMod());
+  f.Key(kVK_RETURN);
+  f.Key(kVK_RETURN);
+  EXPECT_FALSE(f.G().IsPopupMenuOpen());
+  EXPECT_EQ(f.button->mChosenIn, f.button->mSub);
+  EXPECT_EQ(f.button->mChosen, 0);
+}
