@@ -3,10 +3,18 @@
 #include "controls/ControlCommand.h"
 #include "framework/graphics/IGraphics.h"
 
+namespace
+{
+// A label's field is a slot as tall as the style's size: with the usual two points above and
+// below, the tallest accents and the deepest tails brought its capitals down to six pixels.
+// A point of room keeps every letter off the slot's edge.
+constexpr float kLabelMargin = 1.f;
+} // namespace
+
 IVEditableTextControlQx::IVEditableTextControlQx(const IRECT& bounds, const char* str, const IText& text,
                                                  const IColor& BGColor, bool fitToText, int commandIdx)
   // Labels on two tracks read as one face whatever their letters.
-  : ITextControl(bounds, str, text, BGColor, fitToText, Latin1Sample()), mCommandIndex(commandIdx)
+  : ITextControl(bounds, str, text, BGColor, fitToText, Latin1Sample(), kLabelMargin), mCommandIndex(commandIdx)
 {
   mIgnoreMouse = false;
 }
@@ -19,7 +27,7 @@ void IVEditableTextControlQx::OnMouseDown(float, float, const IMouseMod&)
   // the field; at the style's own size tails ran past the entry's box. From there the entry
   // shrinks only for width.
   IText style = mText;
-  style.mSize = FitInBox(*g, mText, "", mRECT, kSmallestLegibleSize, Latin1Sample()).style.mSize;
+  style.mSize = FitInBox(*g, mText, "", mRECT, kSmallestLegibleSize, Latin1Sample(), kLabelMargin).style.mSize;
   g->CreateTextEntry(*this, style, mRECT, mStr.c_str(), 0);
 }
 

@@ -6,8 +6,8 @@
 // the control's text-entry length of characters). A committed entry becomes the text before
 // the command index is sent (the plug-in reads the text when the command arrives); a negative
 // index sends nothing. A cancelled entry changes nothing. Every text is drawn at one size
-// for the control's rectangle, that of the tallest and deepest letters of Latin-1, and made
-// smaller only when it is too wide.
+// for the control's rectangle, that which keeps the tallest and deepest letters of Latin-1 a
+// point inside it, and made smaller only when it is too wide.
 // Lifecycle: made by the layout code, owned by the graphics object. Main thread only.
 class IVEditableTextControlQx : public ITextControl
 {

@@ -145,11 +145,11 @@ FittedText FitOrShortenToWidth(const IGraphics& g, const IText& text, const std:
 }
 
 FittedText FitInBox(const IGraphics& g, const IText& text, const std::string& str, const IRECT& box, float smallestSize,
-                    const std::string& sample)
+                    const std::string& sample, float margin)
 {
-  const IRECT inner = TextArea(box);
-  const float top = box.T + kTextMargin;
-  const float bottom = box.B - kTextMargin;
+  const IRECT inner = TextArea(box, margin);
+  const float top = box.T + margin;
+  const float bottom = box.B - margin;
   const float scale = g.GetTotalScale();
   const float smallest = std::min(text.mSize, smallestSize);
   IText style = text;
@@ -178,7 +178,7 @@ const FittedText& TextFitMemo::Fit(const IGraphics& g, const IText& text, const 
   const float scale = g.GetTotalScale();
   if (!mKept || mSize != text.mSize || mBox != box || mScale != scale || mFont != text.mFont || mStr != str)
   {
-    mFitted = FitInBox(g, text, str, box, mSmallestSize, mSample);
+    mFitted = FitInBox(g, text, str, box, mSmallestSize, mSample, mMargin);
     mStr = str;
     mFont = text.mFont;
     mSize = text.mSize;

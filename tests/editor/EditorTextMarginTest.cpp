@@ -1,4 +1,4 @@
-// Texts drawn in boxes, looked at on the editor's pixels: each keeps two points from its box's
+// Texts drawn in boxes, looked at on the editor's pixels: each keeps its margin from its box's
 // edges at every scale, a long track label stays legible, and a tooltip covers nothing of the
 // control it names.
 #include <gtest/gtest.h>
@@ -9,79 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "BundleEditor.h"
-#include "EditorPixels.h"
+#include "EditorTextInk.h"
 #include "controls/IBKnobMultiControlQx.h"
-#include "controls/IVEditableTextControlQx.h"
 #include "editor/RecordConversions.h"
 #include "framework/graphics/ITextEntryControl.h"
-#include "framework/graphics/Utf8.h"
 
 namespace
 {
-// The device pixels that a control's text puts on the editor within `near` (points): those
-// that change when the text's colour is made transparent.
-struct Ink
-{
-  PixelBox box;
-  std::vector<bool> at; // row by row over the whole editor
-  int width = 0;
-  bool Has(int x, int y) const
-  {
-    return at[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-  }
-};
-
-Ink TextInk(BundleEditor& e, IControl& c, const IRECT& near)
-{
-  const IText shown = c.GetText();
-  IText clear = shown;
-  clear.mFGColor.A = 0;
-  c.SetText(clear);
-  c.SetDirty(false);
-  const std::vector<uint32_t> without = e.Snapshot();
-  c.SetText(shown);
-  c.SetDirty(false);
-  const std::vector<uint32_t> with = e.Snapshot();
-  const PixelBox area = DevicePixels(near, e.g->GetTotalScale());
-  Ink ink;
-  ink.width = e.g->WindowWidthPx();
-  ink.at.assign(with.size(), false);
-  const int h = static_cast<int>(with.size()) / ink.width;
-  for (int y = std::max(area.t, 0); y < std::min(area.b, h); ++y)
-    for (int x = std::max(area.l, 0); x < std::min(area.r, ink.width); ++x)
-    {
-      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(ink.width) + static_cast<size_t>(x);
-      if (!Changed(without[i], with[i])) continue;
-      ink.box.Add(x, y);
-      ink.at[i] = true;
-    }
-  return ink;
-}
-
-// The smallest distance in device pixels between the ink and the box's edges; negative when
-// the ink leaves the box.
-int Margin(const PixelBox& ink, const PixelBox& box)
-{
-  return std::min({ink.l - box.l, box.r - ink.r, ink.t - box.t, box.b - ink.b});
-}
-
-IVEditableTextControlQx& TrackLabel(BundleEditor& e)
-{
-  return dynamic_cast<IVEditableTextControlQx&>(*e.g->GetControl(e.plug->mCommonControlIdx.mTrackLabelControlIdx));
-}
-
-// Typed as the user does: a click opens the entry, the keys type, Return keeps the text.
-void TypeTrackLabel(BundleEditor& e, const std::string& text)
-{
-  e.Click(TrackLabel(e).GetRECT());
-  ASSERT_NE(e.g->GetControlInTextEntry(), nullptr);
-  // Empty the entry first: Backspace until nothing is left.
-  for (int i = 0; i < 32; ++i) e.Key(kVK_BACK);
-  for (const char32_t ch : Utf8ToCodePoints(text)) e.Key(kVK_NONE, CodePointsToUtf8(std::u32string(1, ch)).c_str());
-  e.Key(kVK_RETURN);
-}
-
 IControl& Control(BundleEditor& e, int position)
 {
   return *e.g->GetControl(position);
@@ -164,7 +98,8 @@ TEST(EditorTextMargin, ALongTrackLabelStaysLegibleAndIsShortenedButKeptWhole)
 // "Ångström jpg" at 8.74 (7.87 in Deluxe): each text was fitted by its own letters, so labels on
 // two tracks read as two faces. Each field now draws every text at one size, read back from the
 // drawn pixels' width, that holds the font's tallest accents and deepest tails; only a text too
-// wide for it is smaller, and none is below 8 points.
+// wide for it is smaller, and none is below 8 points. The label's slot keeps a point around
+// its letters, the preset name's field two.
 TEST(EditorTextMargin, EveryTextOfAFieldDrawsAtTheFieldsOneSizeNeverBelowTheLegibleSize)
 {
   const std::string texts[] = {"ace", "Vocals", "Gtr jpgy", "\xc3\x85ngstr\xc3\xb6m jpg", std::string(16, 'W')};
@@ -183,10 +118,12 @@ TEST(EditorTextMargin, EveryTextOfAFieldDrawsAtTheFieldsOneSizeNeverBelowTheLegi
         const char* name;
         IControl& control;
         IRECT field;
+        float margin; // points
         std::function<void(const std::string&)> show;
       } fields[] = {
-        {"track label", TrackLabel(e), TrackLabel(e).GetRECT(), [&e](const std::string& t) { TypeTrackLabel(e, t); }},
-        {"preset name", selector, ToIRECT(e.plug->mCommonControlIdx.mPresetNameTextRects[0]),
+        {"track label", TrackLabel(e), TrackLabel(e).GetRECT(), 1.f,
+         [&e](const std::string& t) { TypeTrackLabel(e, t); }},
+        {"preset name", selector, ToIRECT(e.plug->mCommonControlIdx.mPresetNameTextRects[0]), kTextMargin,
          [&e](const std::string& t) { e.plug->ModifyCurrentPreset(t.c_str()); }},
       };
       for (const auto& f : fields)
@@ -198,7 +135,7 @@ TEST(EditorTextMargin, EveryTextOfAFieldDrawsAtTheFieldsOneSizeNeverBelowTheLegi
           drawn.push_back(TextInk(e, f.control, f.field.GetPadded(8.f)).box);
           const std::string where = Where(theme, kLayoutDual, scale) + " " + f.name + " " + text;
           ASSERT_FALSE(drawn.back().Empty()) << where;
-          EXPECT_GE(Margin(drawn.back(), DevicePixels(f.field, s)), 2 * scale)
+          EXPECT_GE(Margin(drawn.back(), DevicePixels(f.field, s)), static_cast<int>(f.margin) * scale)
             << where << ": " << Describe(drawn.back()) << " in " << Describe(DevicePixels(f.field, s));
         }
         const IText& style = f.control.GetText();
@@ -208,7 +145,7 @@ TEST(EditorTextMargin, EveryTextOfAFieldDrawsAtTheFieldsOneSizeNeverBelowTheLegi
         for (size_t i = 0; i < std::size(texts); ++i)
         {
           const int width = drawn[i].r - drawn[i].l;
-          const float room = (f.field.W() - 2.f * kTextMargin) * s;
+          const float room = (f.field.W() - 2.f * f.margin) * s;
           const std::string what = where + " " + texts[i] + ": " + std::to_string(width) + " px wide";
           // Too wide at the field's size: smaller, but its letters as tall as at 8 points (and
           // cut at its end).
@@ -228,9 +165,6 @@ TEST(EditorTextMargin, EveryTextOfAFieldDrawsAtTheFieldsOneSizeNeverBelowTheLegi
   }
 }
 
-// The widest texts of every box that draws one keep two points from its edges: the readouts
-// (whose "-" reached the bezel), the configuration page's value boxes (whose numbers touched
-// their right edge at 2x), the track label, the knob's value and the preset name.
 // The label's entry typed at the style's own 15 points, taller than its field: the tails of
 // "jpgy" ran a pixel or two past the entry's box. It now types at the field's one size.
 TEST(EditorTextMargin, TheTrackLabelsEntryKeepsEveryLetterInsideItsBox)
@@ -268,7 +202,11 @@ TEST(EditorTextMargin, TheTrackLabelsEntryKeepsEveryLetterInsideItsBox)
   }
 }
 
-TEST(EditorTextMargin, EveryTextKeepsTwoPointsInsideItsBox)
+// The widest texts of every box that draws one keep two points from its edges: the readouts
+// (whose "-" reached the bezel), the configuration page's value boxes (whose numbers touched
+// their right edge at 2x), the knob's value and the preset name; the track label, whose slot is
+// as tall as its style's size, keeps a point.
+TEST(EditorTextMargin, EveryTextKeepsItsMarginInsideItsBox)
 {
   for (int layout : kLayouts)
     for (int scale : kScales)
@@ -295,6 +233,7 @@ TEST(EditorTextMargin, EveryTextKeepsTwoPointsInsideItsBox)
           IRECT box;
           float edge; // points of the box's own outline inside its rectangle
           std::function<void()> show;
+          float margin = kTextMargin;
         };
         std::vector<Box> boxes;
         int lastReadout = 0;
@@ -306,7 +245,7 @@ TEST(EditorTextMargin, EveryTextKeepsTwoPointsInsideItsBox)
         // tails left it at the bottom.
         for (const char* text : {"Vocals", "VOX Jpgy", "WWWWWWWWWWWWWWWW"})
           boxes.push_back({std::string("track label ") + text, &TrackLabel(e), TrackLabel(e).GetRECT(), 0.f,
-                           [&e, text] { TypeTrackLabel(e, text); }});
+                           [&e, text] { TypeTrackLabel(e, text); }, 1.f});
         auto& knob = dynamic_cast<IBKnobMultiControlQx&>(Control(e, record.controlIdx[kSlotPreGainKnobA]));
         boxes.push_back(
           {"knob value", &knob, knob.GetValueTextRect(), 0.f, [&e, &knob] { e.MoveTo(knob.GetRECT()); }});
@@ -335,7 +274,8 @@ TEST(EditorTextMargin, EveryTextKeepsTwoPointsInsideItsBox)
           const PixelBox ink = TextInk(e, *b.control, b.box.GetPadded(8.f)).box;
           ASSERT_FALSE(ink.Empty()) << where;
           const PixelBox inside = DevicePixels(box, s);
-          EXPECT_GE(Margin(ink, inside), 2 * scale) << where << ": " << Describe(ink) << " in " << Describe(inside);
+          EXPECT_GE(Margin(ink, inside), static_cast<int>(b.margin) * scale)
+            << where << ": " << Describe(ink) << " in " << Describe(inside);
         }
         e.MoveTo(0.f, 0.f);
       }
