@@ -24,8 +24,8 @@ void IVEditableTextControlQx::OnMouseDown(float, float, const IMouseMod&)
   IGraphics* g = GetUI();
   if (!g) return;
   // The entry types at the field's one size, which keeps every letter a label may hold inside
-  // the field; at the style's own size tails ran past the entry's box. From there the entry
-  // shrinks only for width.
+  // the field; at the style's own size tails ran past the entry's box. A text wider than the
+  // field scrolls in the entry at that size.
   IText style = mText;
   style.mSize = FitInBox(*g, mText, "", mRECT, kSmallestLegibleSize, Latin1Sample(), kLabelMargin).style.mSize;
   g->CreateTextEntry(*this, style, mRECT, mStr.c_str(), 0);

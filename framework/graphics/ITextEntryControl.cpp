@@ -4,7 +4,6 @@
 #include <string>
 
 #include "framework/graphics/IGraphics.h"
-#include "framework/graphics/TextFit.h"
 #include "framework/graphics/Utf8.h"
 
 // The editing engine works on this string; the owner measures characters for it.
@@ -112,6 +111,8 @@ void ITextEntryControl::Open(const IRECT& bounds, const IText& text, const char*
   mEdit->state.cursor = static_cast<int>(mEdit->text.chars.size());
   mEdit->state.select_start = selectAll ? 0 : mEdit->state.cursor;
   mEdit->state.select_end = mEdit->state.cursor;
+  mFirstInView = 0;
+  ScrollToCursor();
   mCaption.clear();
   mCaptionRECT = IRECT();
   mHide = false;
@@ -138,21 +139,21 @@ float ITextEntryControl::PrefixWidth(int n) const
   if (!GetUI() || n <= 0) return 0.f;
   const size_t count = std::min(static_cast<size_t>(n), mEdit->text.chars.size());
   IRECT r;
-  return GetUI()->MeasureText(FittedStyle(), CodePointsToUtf8(mEdit->text.chars.substr(0, count)).c_str(), r);
+  return GetUI()->MeasureText(mText, CodePointsToUtf8(mEdit->text.chars.substr(0, count)).c_str(), r);
 }
 
 float ITextEntryControl::CharWidth(int i) const { return PrefixWidth(i + 1) - PrefixWidth(i); }
 
-IText ITextEntryControl::FittedStyle() const
+float ITextEntryControl::Room() const
 {
-  if (!GetUI()) return mText;
-  return FitTextToWidth(*GetUI(), mText, GetEditedText().c_str(), mRECT.W() - 2.f * kTextPad, kSmallestTypingSize);
+  return mRECT.W() - 2.f * kTextPad;
 }
 
 float ITextEntryControl::TextStartX() const
 {
   const float pad = kTextPad;
   const float w = PrefixWidth(static_cast<int>(mEdit->text.chars.size()));
+  if (w > Room()) return mRECT.L + pad - PrefixWidth(mFirstInView);
   switch (mText.mAlign)
   {
     case EAlign::Near: return mRECT.L + pad;
@@ -162,15 +163,43 @@ float ITextEntryControl::TextStartX() const
   return mRECT.L + pad;
 }
 
+void ITextEntryControl::ScrollToCursor()
+{
+  const int n = static_cast<int>(mEdit->text.chars.size());
+  const float room = Room();
+  if (PrefixWidth(n) <= room)
+  {
+    mFirstInView = 0;
+    return;
+  }
+  const int cursor = std::clamp(mEdit->state.cursor, 0, n);
+  mFirstInView = std::clamp(mFirstInView, 0, cursor);
+  while (PrefixWidth(cursor) - PrefixWidth(mFirstInView) > room) ++mFirstInView;
+  // Deleting at the end brings hidden characters back at the start instead of leaving the
+  // rectangle's end empty.
+  while (mFirstInView > 0 && PrefixWidth(n) - PrefixWidth(mFirstInView - 1) <= room) --mFirstInView;
+}
+
+int ITextEntryControl::EndOfView() const
+{
+  const int n = static_cast<int>(mEdit->text.chars.size());
+  const float start = PrefixWidth(mFirstInView);
+  int end = mFirstInView;
+  while (end < n && PrefixWidth(end + 1) - start <= Room()) ++end;
+  return end;
+}
+
 void ITextEntryControl::OnMouseDown(float x, float y, const IMouseMod& /*mod*/)
 {
   stb_textedit_click(&mEdit->text, &mEdit->state, x - TextStartX(), y - mRECT.T);
+  ScrollToCursor();
   SetDirty(false);
 }
 
 void ITextEntryControl::OnMouseDrag(float x, float y, float /*dX*/, float /*dY*/, const IMouseMod& /*mod*/)
 {
   stb_textedit_drag(&mEdit->text, &mEdit->state, x - TextStartX(), y - mRECT.T);
+  ScrollToCursor();
   SetDirty(false);
 }
 
@@ -179,6 +208,7 @@ void ITextEntryControl::OnMouseDblClick(float /*x*/, float /*y*/, const IMouseMo
   mEdit->state.select_start = 0;
   mEdit->state.select_end = static_cast<int>(mEdit->text.chars.size());
   mEdit->state.cursor = mEdit->state.select_end;
+  ScrollToCursor();
   SetDirty(false);
 }
 
@@ -217,6 +247,7 @@ bool ITextEntryControl::OnKeyDown(float /*x*/, float /*y*/, const IKeyPress& key
       break;
   }
   stb_textedit_key(&mEdit->text, &mEdit->state, code);
+  ScrollToCursor();
   SetDirty(false);
   return true;
 }
@@ -244,21 +275,24 @@ void ITextEntryControl::Draw(IGraphics& g)
   }
   g.FillRect(mText.mTextEntryBGColor, mRECT);
   const float x0 = TextStartX();
-  const int a = std::min(mEdit->state.select_start, mEdit->state.select_end);
-  const int b = std::max(mEdit->state.select_start, mEdit->state.select_end);
+  const int first = mFirstInView;
+  const int end = EndOfView();
+  const int a = std::clamp(std::min(mEdit->state.select_start, mEdit->state.select_end), first, end);
+  const int b = std::clamp(std::max(mEdit->state.select_start, mEdit->state.select_end), first, end);
   if (a != b)
   {
     IColor selection = mText.mTextEntryFGColor;
     selection.A = 70;
     g.FillRect(selection, IRECT(x0 + PrefixWidth(a), mRECT.T + 2.f, x0 + PrefixWidth(b), mRECT.B - 2.f));
   }
-  IText style = FittedStyle();
+  IText style = mText;
   style.mFGColor = mText.mTextEntryFGColor;
   style.mAlign = EAlign::Near;
   style.mAngle = 0.f;
   style.mVAlign = EVAlign::Middle;
-  const std::string text = GetEditedText();
-  g.DrawText(style, text.c_str(), IRECT(x0, mRECT.T, mRECT.R + 1000.f, mRECT.B));
+  const std::string shown =
+    CodePointsToUtf8(mEdit->text.chars.substr(static_cast<size_t>(first), static_cast<size_t>(end - first)));
+  g.DrawText(style, shown.c_str(), IRECT(x0 + PrefixWidth(first), mRECT.T, mRECT.R, mRECT.B));
   const float cx = x0 + PrefixWidth(mEdit->state.cursor);
   g.DrawLine(mText.mTextEntryFGColor, cx, mRECT.T + 2.f, cx, mRECT.B - 2.f);
 }

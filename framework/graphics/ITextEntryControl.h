@@ -8,10 +8,11 @@
 struct TextEditState;
 
 // The in-editor text entry: one line edited with the keyboard (stb_textedit underneath), drawn
-// over a rectangle in a text style's font with its text-entry colours; a text wider than the
-// rectangle is drawn smaller. Enter commits, Escape cancels; the graphics object cancels it on a
-// press outside its rectangle and when the editor closes. At most a given number of
-// characters are accepted.
+// over a rectangle in a text style's font, size and text-entry colours. A text wider than the
+// rectangle keeps its size: it scrolls by whole characters to keep the cursor in view, and only
+// the characters wholly inside the rectangle are drawn. Enter commits, Escape cancels; the
+// graphics object cancels it on a press outside its rectangle and when the editor closes. At
+// most a given number of characters are accepted.
 class ITextEntryControl : public IControl
 {
 public:
@@ -41,12 +42,20 @@ public:
   float CharWidth(int i) const;
 
 private:
-  // The style, made smaller while the text would be wider than the entry.
-  IText FittedStyle() const;
+  // Room for the text between the rectangle's padded sides.
+  float Room() const;
+  // Where the text's first character would stand, scrolled or aligned.
   float TextStartX() const;
+  // Moves the first character in view as little as keeps the cursor in view and, once the
+  // text is scrolled, the rectangle filled to its end.
+  void ScrollToCursor();
+  // The characters in view: from mFirstInView, as many as fit the room.
+  int EndOfView() const;
   void Finish(bool commit);
 
   std::unique_ptr<TextEditState> mEdit;
+  // The first character drawn; 0 while the whole text fits.
+  int mFirstInView = 0;
   std::string mCaption;
   IRECT mCaptionRECT;
 };

@@ -25,10 +25,6 @@ inline IRECT TextArea(const IRECT& box, float inset = kTextMargin)
 // glance, so a text still too wide is cut instead.
 constexpr float kSmallestLegibleSize = 8.f;
 
-// The text being typed in an entry shrinks down to this, in points, so that every character
-// typed stays in view while the entry is open; it is never cut there.
-constexpr float kSmallestTypingSize = 4.f;
-
 // Every printable character of Latin-1, among them the tallest accented capitals and the
 // deepest tails and brackets: the letters a label typed in a Western European language holds.
 const std::string& Latin1Sample();

@@ -106,7 +106,7 @@ TEST(FitOrShortenToWidth, ShrinksToTheSmallestSizeThenCutsTheEndWithAnEllipsis)
     {"a blank before the cut goes too", "WWW WWWWWWWWWWWW", 0.3f * wideAt8, 8.f, true},
     {"cut between characters, not bytes", "\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84",
      0.3f * wideAt8, 8.f, true},
-    {"the typing size: smaller still, never cut", "WWWWWWWWWWWWWWWW", 0.6f * wideAt8, kSmallestTypingSize, false},
+    {"a smaller smallest size: smaller still, never cut", "WWWWWWWWWWWWWWWW", 0.6f * wideAt8, 4.f, false},
   };
   for (const auto& c : cases)
   {
