@@ -123,7 +123,7 @@ TEST(EditorTextMargin, EveryTextOfAFieldDrawsAtTheFieldsOneSizeNeverBelowTheLegi
       } fields[] = {
         {"track label", TrackLabel(e), TrackLabel(e).GetRECT(), 1.f,
          [&e](const std::string& t) { TypeTrackLabel(e, t); }},
-        {"preset name", selector, ToIRECT(e.plug->mCommonControlIdx.mPresetNameTextRects[0]), kTextMargin,
+        {"preset name", selector, ToIRECT(e.plug->mCommonControlIdx.mPresetNameTextRects[0]), 2.f,
          [&e](const std::string& t) { e.plug->ModifyCurrentPreset(t.c_str()); }},
       };
       for (const auto& f : fields)
@@ -233,7 +233,7 @@ TEST(EditorTextMargin, EveryTextKeepsItsMarginInsideItsBox)
           IRECT box;
           float edge; // points of the box's own outline inside its rectangle
           std::function<void()> show;
-          float margin = kTextMargin;
+          float margin = 2.f; // points
         };
         std::vector<Box> boxes;
         int lastReadout = 0;
