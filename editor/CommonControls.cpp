@@ -110,9 +110,10 @@ void BuildTopBar(Quarvel2& plug, IGraphics& g)
   info->SetTooltip("Plugin info and options");
 
   record.mTrackLabelRects[0] = RecordRect{337.f, 282.f, 437.f, 297.f};
-  // The Deluxe field lies lower and ends with its slot on the panel, two points above the
-  // editor's bottom edge, a point shorter than the others.
-  record.mTrackLabelRects[1] = RecordRect{337.f, 292.f, 437.f, 306.f};
+  // The Deluxe field lies lower, as tall as the others, and ends with its slot on the panel two
+  // points above the editor's bottom edge: nine points lower, not ten, so that it keeps its
+  // 15 points for letters that read at a glance.
+  record.mTrackLabelRects[1] = RecordRect{337.f, 291.f, 437.f, 306.f};
   auto* label = new IVEditableTextControlQx(ToIRECT(record.mTrackLabelRects[0]), plug.mTrackLabel.c_str(),
                                             BoldText(15.f, IColor(255, 172, 172, 172), EAlign::Center),
                                             IColor(0, 0, 0, 0), false, kCmdTrackLabelEdited);

@@ -250,7 +250,7 @@ TEST_F(BitmapGeneratorTest, TheEditorsTextsReadOnTheirWellsInEveryTheme)
       double x, y; // the middle of the text's rectangle, in the bitmap's points
       std::vector<Pixel> texts;
     };
-    const double labelTop = t == 4 ? 292.0 : 282.0;
+    const double labelTop = t == 4 ? 291.0 : 282.0;
     const Well wells[] = {
       {ForTheme("tadouble01.png", t), 465.0, 17.0, {Grey(129), Grey(255)}},
       {ForTheme("tasingle01.png", t), 323.0, 17.0, {Grey(129), Grey(255)}},

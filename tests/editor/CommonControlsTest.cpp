@@ -216,7 +216,7 @@ TEST_F(CommonControlsTest, RectanglesOfBothLayoutsAreRecorded)
     {"preset name text", r.mPresetNameTextRects, IRECT(377, 9, 553, 25), IRECT(235, 9, 411, 25)},
     {"previous arrow", r.mPresetPrevRects, FrameAt(558, 6, kPrevBmp), FrameAt(418, 6, kPrevBmp)},
     {"next arrow", r.mPresetNextRects, FrameAt(582, 6, kNextBmp), FrameAt(442, 6, kNextBmp)},
-    {"track label", r.mTrackLabelRects, IRECT(337, 282, 437, 297), IRECT(337, 292, 437, 306)},
+    {"track label", r.mTrackLabelRects, IRECT(337, 282, 437, 297), IRECT(337, 291, 437, 306)},
   };
   for (const Case& c : cases)
   {

@@ -11,16 +11,9 @@
 
 namespace
 {
-// The label's slot on each theme's panel and how tall its capitals must stand there, in device
-// pixels per point of scale. The Deluxe panel's slot is a point lower than the others (14
-// points): it holds the tallest accents and deepest tails a point inside it only at a size
-// whose capitals stand 7 pixels per point.
-struct Slot
-{
-  int theme;
-  int capitalsPerPoint;
-};
-constexpr Slot kSlots[] = {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 7}};
+// How tall the label's capitals stand in every theme, in device pixels per point of scale.
+constexpr int kCapitalsPerPoint = 8;
+constexpr int kThemes[] = {0, 1, 2, 3, 4};
 constexpr double kLabelScales[] = {1.0, 1.5, 2.0};
 
 // The device pixels of a point at the scale, and at least one.
@@ -96,9 +89,9 @@ TEST(EditorTrackLabel, CapitalsReadAtAGlanceAndEveryLatin1LetterStaysInsideTheSl
   {
     BundleEditor e(0, kLayoutDual, scale);
     const float s = e.g->GetTotalScale();
-    for (const Slot& slot : kSlots)
+    for (const int theme : kThemes)
     {
-      e.SetParam(kTheme, slot.theme);
+      e.SetParam(kTheme, theme);
       IVEditableTextControlQx& label = TrackLabel(e);
       const IRECT field = label.GetRECT();
       const PixelBox fieldPx = DevicePixels(field, s);
@@ -109,9 +102,9 @@ TEST(EditorTrackLabel, CapitalsReadAtAGlanceAndEveryLatin1LetterStaysInsideTheSl
       };
 
       const PixelBox capital = inkOf("H");
-      ASSERT_FALSE(capital.Empty()) << Where(slot.theme, scale);
-      EXPECT_GE(capital.b - capital.t, static_cast<int>(slot.capitalsPerPoint * scale))
-        << Where(slot.theme, scale) << ": \"H\" " << Describe(capital);
+      ASSERT_FALSE(capital.Empty()) << Where(theme, scale);
+      EXPECT_GE(capital.b - capital.t, static_cast<int>(kCapitalsPerPoint * scale))
+        << Where(theme, scale) << ": \"H\" " << Describe(capital);
 
       // Six letters at a time, each group narrow enough to draw at the label's one size.
       for (size_t i = 0; i < sample.size(); i += 6)
@@ -120,7 +113,7 @@ TEST(EditorTrackLabel, CapitalsReadAtAGlanceAndEveryLatin1LetterStaysInsideTheSl
         const PixelBox ink = inkOf(letters);
         if (ink.Empty()) continue; // a blank
         EXPECT_GE(Margin(ink, fieldPx), OnePoint(scale))
-          << Where(slot.theme, scale) << ": \"" << letters << "\" " << Describe(ink) << " in " << Describe(fieldPx);
+          << Where(theme, scale) << ": \"" << letters << "\" " << Describe(ink) << " in " << Describe(fieldPx);
       }
     }
   }
@@ -138,11 +131,11 @@ TEST(EditorTrackLabel, TheEntryTypesSixteenWideLettersAtTheLabelsSizeAndScrollsT
   {
     BundleEditor e(0, kLayoutDual, scale);
     const float s = e.g->GetTotalScale();
-    for (const Slot& slot : kSlots)
+    // The other panels share White's slot.
+    for (const int theme : {0, 4})
     {
-      if (slot.theme != 0 && slot.theme != 4) continue; // the other panels share White's slot
-      const std::string where = Where(slot.theme, scale);
-      e.SetParam(kTheme, slot.theme);
+      const std::string where = Where(theme, scale);
+      e.SetParam(kTheme, theme);
       const IRECT field = TrackLabel(e).GetRECT();
       const PixelBox box = DevicePixels(field, s);
       e.Click(field);
@@ -158,7 +151,7 @@ TEST(EditorTrackLabel, TheEntryTypesSixteenWideLettersAtTheLabelsSizeAndScrollsT
       EXPECT_GE(Margin(changed, box), OnePoint(scale)) << where << ": " << Describe(changed);
       const EntryMarks marks = ReadEntry(e, typed, field);
       EXPECT_GT(marks.caretX, (box.l + box.r) / 2) << where << ": no caret in view at the end of the text";
-      EXPECT_GE(marks.letters.b - marks.letters.t, static_cast<int>(slot.capitalsPerPoint * scale))
+      EXPECT_GE(marks.letters.b - marks.letters.t, static_cast<int>(kCapitalsPerPoint * scale))
         << where << ": typed capitals " << Describe(marks.letters);
       e.Key(kVK_RETURN);
       EXPECT_EQ(e.plug->mTrackLabel, wide) << where;

@@ -35,7 +35,7 @@ enum CommonPosition
   kNumPositions = kPosRefBox0 + kNumRefLevelBoxes
 };
 
-const RecordRect kLabelRects[2] = {{337, 282, 437, 297}, {337, 292, 437, 306}};
+const RecordRect kLabelRects[2] = {{337, 282, 437, 297}, {337, 291, 437, 306}};
 
 struct VisibilityEditor
 {
@@ -115,7 +115,7 @@ TEST(VisibilityEditor, SwitchingThemeHidesTheOldPanelAndMovesTheTrackLabel)
   e.plug.mReadoutOffOn = 0;
   e.plug.ApplyGuiState();
   ExpectPanels(e);
-  EXPECT_EQ(e.g->GetControl(kPosTrackLabel)->GetRECT(), IRECT(337, 292, 437, 306));
+  EXPECT_EQ(e.g->GetControl(kPosTrackLabel)->GetRECT(), IRECT(337, 291, 437, 306));
   for (int position : {kPosTrackLabel, kPosInfoMenu, kPosPresetMenu})
     EXPECT_TRUE(e.Shown(position)) << position;
 }
