@@ -38,6 +38,10 @@ struct IGraphicsX11::X11State
   IRECT exposed;
   XdndTarget dnd;
   X11FocusReturn focus;
+  // The editor holds the keyboard (PlatformKeyboardFocus).
+  bool keysHeld = false;
+  // A press on the window was handled and its release not yet.
+  bool pressed = false;
   // The connection to the X server broke: nothing more is asked of it.
   bool lost = false;
 };
@@ -250,6 +254,7 @@ void IGraphicsX11::PlatformKeyboardFocus(bool held)
   // The keyboard belongs to the host except while the user types into the editor or steers
   // its menu or message box. The keys are asked for before the focus comes (none typed at
   // once is lost), and left to the host once it is back.
+  mX->keysHeld = held;
   if (held)
   {
     SelectKeys(mX->display, mX->window, true);
@@ -369,6 +374,7 @@ void IGraphicsX11::HandleEvent(void* pEvent)
       if (e.button != Button1 && e.button != Button3) break;
       mod.L = e.button == Button1;
       mod.R = e.button == Button3;
+      mX->pressed = true;
       mX->lastX = x;
       mX->lastY = y;
       OnMouseDown(x, y, mod, static_cast<double>(e.time));
@@ -378,6 +384,7 @@ void IGraphicsX11::HandleEvent(void* pEvent)
     {
       const XButtonEvent& e = event.xbutton;
       if (e.button != Button1 && e.button != Button3) break;
+      mX->pressed = false;
       IMouseMod mod = ModFromState(e.state);
       mod.L = e.button == Button1;
       mod.R = e.button == Button3;
@@ -440,19 +447,26 @@ void IGraphicsX11::HandleEvent(void* pEvent)
       // The host took the keyboard back: an unfinished entry is cancelled, a menu dismissed and
       // the keys let go while a message box waits, else they would keep the keys from the host.
       // Focus moving inside the window, or away from the window that merely holds the pointer,
-      // is not that.
+      // is not that; nor is a window manager focusing the host's window at the user's press on
+      // the editor: that press is for what is open (the menu's item, the entry's caret, the
+      // box's button), which keeps the keyboard when it stays open.
       const XFocusChangeEvent& e = event.xfocus;
       if (e.mode != NotifyNormal || e.detail == NotifyInferior || e.detail == NotifyPointer) break;
-      Window focus = 0;
-      int revert = 0;
-      X11ErrorTrap trap(mX->display);
-      XGetInputFocus(mX->display, &focus, &revert);
-      if (focus != mX->window)
       {
-        // The host has the focus now: there is nothing to give back when the keys are let go.
-        mX->focus.Forget();
-        KeyboardTakenAway();
+        X11ErrorTrap trap(mX->display);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(mX->display, &focus, &revert);
+        if (focus == mX->window) break;
+        if (mX->keysHeld && (mX->pressed || FocusLeftForPress(mX->display, mX->window)))
+        {
+          mX->focus.Resume(mX->display, mX->window);
+          break;
+        }
       }
+      // The host has the focus now: there is nothing to give back when the keys are let go.
+      mX->focus.Forget();
+      KeyboardTakenAway();
       break;
     }
     case ClientMessage:

@@ -81,7 +81,50 @@ Window OutermostOf(Display* display, Window window, Window* root)
     w = parent;
   }
 }
+// Whether a button is down with the pointer over window itself, found from the root down.
+bool ButtonDownOver(Display* display, Window window)
+{
+  X11ErrorTrap trap(display);
+  Window root = None, child = None;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask)) return false;
+  if ((mask & (Button1Mask | Button2Mask | Button3Mask)) == 0) return false;
+  for (Window w = root; w != None; w = child)
+  {
+    if (w == window) return !trap.Failed();
+    if (!XQueryPointer(display, w, &root, &child, &rootX, &rootY, &x, &y, &mask)) return false;
+  }
+  return false;
+}
+
+// Whether a press on window waits in the queue; nothing is taken from it.
+bool PressQueued(Display* display, Window window)
+{
+  struct Seek
+  {
+    Window window;
+    bool found;
+  } seek{window, false};
+  XEvent unused;
+  X11ErrorTrap trap(display);
+  XCheckIfEvent(
+    display, &unused,
+    [](Display*, XEvent* e, XPointer arg) -> Bool {
+      auto* s = reinterpret_cast<Seek*>(arg);
+      if (e->type == ButtonPress && e->xbutton.window == s->window && e->xbutton.button <= Button3) s->found = true;
+      return False;
+    },
+    reinterpret_cast<XPointer>(&seek));
+  return seek.found;
+}
 } // namespace
+
+bool FocusLeftForPress(Display* display, Window window)
+{
+  // The question comes first: its answer brings every event sent before it.
+  return ButtonDownOver(display, window) || PressQueued(display, window);
+}
 
 bool FocusIsInsideTopLevel(Display* display, Window window)
 {
@@ -117,6 +160,16 @@ void X11FocusReturn::Take(Display* display, Window window)
   }
   mHeld = true;
   SetFocus(display, window, RevertToParent);
+}
+
+void X11FocusReturn::Resume(Display* display, Window window)
+{
+  if (!mHeld)
+  {
+    Take(display, window);
+    return;
+  }
+  if (WindowIsViewable(display, window)) SetFocus(display, window, RevertToParent);
 }
 
 void X11FocusReturn::GiveBack(Display* display, Window window, Window hostParent)

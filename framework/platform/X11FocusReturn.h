@@ -16,6 +16,10 @@ public:
   // window manager knows as a client, else the one just below the root). Focus the host has
   // moved elsewhere meanwhile stays where it is.
   void GiveBack(Display* display, Window window, Window hostParent);
+  // The user's press on window let a window manager move the focus away (to the top-level
+  // window around it): takes it again, keeping what was noted, which is still where the host
+  // had it.
+  void Resume(Display* display, Window window);
   // The host took the focus itself: the next GiveBack moves nothing.
   void Forget() { mHeld = false; }
 
@@ -29,3 +33,10 @@ private:
 // below the root): on it or one of its descendants, or, while the focus follows the pointer,
 // with the pointer there. False when it cannot be told. Under the error trap, main thread only.
 bool FocusIsInsideTopLevel(Display* display, Window window);
+
+// Whether the focus that just left window went for a press of the user's on it. A window manager
+// that focuses on click moves the focus to the top-level window when a press arrives, holding the
+// press back until then or passing it on first. While it holds it the button shows down with the
+// pointer over window (no other window above it there); once passed on, the press has
+// reached window's queue before the answer to that question. Main thread only.
+bool FocusLeftForPress(Display* display, Window window);
