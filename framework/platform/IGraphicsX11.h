@@ -14,7 +14,9 @@
 // open (a message box outliving the host taking the keyboard back, or opening on its own while the
 // focus is outside the host's top-level window, waits without it), and gives it back where the
 // host had it; only then does it ask for keys, so at other times a key typed over it reaches the
-// host's window. It opens only inside a host's window.
+// host's window. A window manager moving the focus to the host's window at the user's press on
+// the editor does not take the keyboard back: the press is for what is open, which takes the
+// keyboard again while it stays open. It opens only inside a host's window.
 //
 // The host's run loop watches GetEventFD() and calls ProcessPlatformEvents when it is
 // readable, and calls OnRedrawTimer at every tick of the view's timer. Main thread only, as
