@@ -452,17 +452,16 @@ void IGraphicsX11::HandleEvent(void* pEvent)
       // box's button), which keeps the keyboard when it stays open.
       const XFocusChangeEvent& e = event.xfocus;
       if (e.mode != NotifyNormal || e.detail == NotifyInferior || e.detail == NotifyPointer) break;
+      // Waiting at the end: the keys are no longer asked for once the handler returns.
+      X11ErrorTrap trap(mX->display);
+      Window focus = 0;
+      int revert = 0;
+      XGetInputFocus(mX->display, &focus, &revert);
+      if (focus == mX->window) break;
+      if (mX->keysHeld && (mX->pressed || FocusLeftForPress(mX->display, mX->window)))
       {
-        X11ErrorTrap trap(mX->display);
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(mX->display, &focus, &revert);
-        if (focus == mX->window) break;
-        if (mX->keysHeld && (mX->pressed || FocusLeftForPress(mX->display, mX->window)))
-        {
-          mX->focus.Resume(mX->display, mX->window);
-          break;
-        }
+        mX->focus.Resume(mX->display, mX->window);
+        break;
       }
       // The host has the focus now: there is nothing to give back when the keys are let go.
       mX->focus.Forget();

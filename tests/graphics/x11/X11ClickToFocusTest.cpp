@@ -141,7 +141,8 @@ TEST_F(X11ClickToFocusTest, APressThatMovesTheFocusIsForWhatIsOpen)
         if (!oneBatch) HandleWaiting();
       }
       XTestFakeButtonEvent(d, 1, False, CurrentTime);
-      HandleWaiting();
+      // The keys are typed once the editor has taken the keyboard again or let it go.
+      Until([&] { return Focus() == editor || !holding(); });
       for (KeySym k : c.keys) TypeForReal({k});
       Until([&] { return !holding(); });
 
