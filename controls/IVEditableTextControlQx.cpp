@@ -13,8 +13,10 @@ constexpr float kLabelMargin = 1.f;
 
 IVEditableTextControlQx::IVEditableTextControlQx(const IRECT& bounds, const char* str, const IText& text,
                                                  const IColor& BGColor, bool fitToText, int commandIdx)
-  // Labels on two tracks read as one face whatever their letters.
-  : ITextControl(bounds, str, text, BGColor, fitToText, Latin1Sample(), kLabelMargin), mCommandIndex(commandIdx)
+  // Labels on two tracks read as one face, at one size, whatever their letters and their length:
+  // a label too wide for the field is cut at that size, not made smaller.
+  : ITextControl(bounds, str, text, BGColor, fitToText, Latin1Sample(), kLabelMargin, EWidthFit::Cut),
+    mCommandIndex(commandIdx)
 {
   mIgnoreMouse = false;
 }

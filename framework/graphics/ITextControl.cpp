@@ -3,9 +3,9 @@
 #include "framework/graphics/IGraphics.h"
 
 ITextControl::ITextControl(const IRECT& bounds, const char* str, const IText& text, const IColor& BGColor,
-                           bool setBoundsBasedOnStr, const std::string& fitSample, float fitMargin)
+                           bool setBoundsBasedOnStr, const std::string& fitSample, float fitMargin, EWidthFit fitWidth)
   : IControl(bounds), mStr(str ? str : ""), mBGColor(BGColor), mSetBoundsBasedOnStr(setBoundsBasedOnStr),
-    mFit(kSmallestLegibleSize, fitSample, fitMargin)
+    mFit(kSmallestLegibleSize, fitSample, fitMargin, fitWidth)
 {
   mText = text;
   mIgnoreMouse = true;

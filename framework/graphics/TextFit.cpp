@@ -145,7 +145,7 @@ FittedText FitOrShortenToWidth(const IGraphics& g, const IText& text, const std:
 }
 
 FittedText FitInBox(const IGraphics& g, const IText& text, const std::string& str, const IRECT& box, float smallestSize,
-                    const std::string& sample, float margin)
+                    const std::string& sample, float margin, EWidthFit width)
 {
   const IRECT inner = TextArea(box, margin);
   const float top = box.T + margin;
@@ -165,7 +165,8 @@ FittedText FitInBox(const IGraphics& g, const IText& text, const std::string& st
       ink = InkWithSample(g, style, str, sample, inner);
     }
   }
-  FittedText fitted = FitOrShortenToWidth(g, style, str, inner.W(), smallestSize);
+  FittedText fitted =
+    FitOrShortenToWidth(g, style, str, inner.W(), width == EWidthFit::Cut ? style.mSize : smallestSize);
   fitted.area = inner;
   if (fitted.style.mSize != style.mSize || fitted.str != str)
     ink = InkWithSample(g, fitted.style, fitted.str, sample, inner);
@@ -178,7 +179,7 @@ const FittedText& TextFitMemo::Fit(const IGraphics& g, const IText& text, const 
   const float scale = g.GetTotalScale();
   if (!mKept || mSize != text.mSize || mBox != box || mScale != scale || mFont != text.mFont || mStr != str)
   {
-    mFitted = FitInBox(g, text, str, box, mSmallestSize, mSample, mMargin);
+    mFitted = FitInBox(g, text, str, box, mSmallestSize, mSample, mMargin, mWidth);
     mStr = str;
     mFont = text.mFont;
     mSize = text.mSize;

@@ -63,16 +63,26 @@ std::vector<std::string> WrapToWidth(const IGraphics& g, const IText& text, cons
 FittedText FitOrShortenToWidth(const IGraphics& g, const IText& text, const std::string& str, float maxWidth,
                                float smallestSize);
 
+// What FitInBox does with a text too wide for its box at the size that fits the height: make it
+// smaller, down to the smallest size, before it cuts it; or cut it at that size, so that every
+// text of a field keeps the field's one size.
+enum class EWidthFit
+{
+  Shrink,
+  Cut
+};
+
 // str in the box `margin` inside each edge. Its size is the largest, not above the style's nor
 // below smallestSize, at which the ink of str and of every character of sample, drawn at the
 // editor's scale, keeps the margin from the box's top and bottom; then FitOrShortenToWidth to
-// the box less the margin at each side, for width only; the area is TextArea(box, margin) moved
+// the box less the margin at each side, for width only (with EWidthFit::Cut not below that
+// size); the area is TextArea(box, margin) moved
 // by whole pixels to put that ink inside the margins. Every text whose characters are in sample
 // so gets one size and one baseline in the box, whatever its letters: a face's line is taller
 // than its letters, and each text fitted by its own ink came out at a size of its own. With
 // an empty sample each text is fitted by its own ink.
 FittedText FitInBox(const IGraphics& g, const IText& text, const std::string& str, const IRECT& box, float smallestSize,
-                    const std::string& sample, float margin = kTextMargin);
+                    const std::string& sample, float margin = kTextMargin, EWidthFit width = EWidthFit::Shrink);
 
 // FitInBox with its last answer kept, keyed by the text, the font, the size, the box and the
 // editor's scale: a control drawn again (or measured and then painted in the same frame) with
@@ -81,8 +91,9 @@ FittedText FitInBox(const IGraphics& g, const IText& text, const std::string& st
 class TextFitMemo
 {
 public:
-  explicit TextFitMemo(float smallestSize, std::string sample = {}, float margin = kTextMargin)
-    : mSmallestSize(smallestSize), mSample(std::move(sample)), mMargin(margin)
+  explicit TextFitMemo(float smallestSize, std::string sample = {}, float margin = kTextMargin,
+                       EWidthFit width = EWidthFit::Shrink)
+    : mSmallestSize(smallestSize), mSample(std::move(sample)), mMargin(margin), mWidth(width)
   {
   }
 
@@ -93,6 +104,7 @@ private:
   float mSmallestSize;
   std::string mSample;
   float mMargin;
+  EWidthFit mWidth;
   std::string mStr;
   std::string mFont;
   float mSize = 0.f;

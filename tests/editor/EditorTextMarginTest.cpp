@@ -49,9 +49,9 @@ float SizeByWidth(BundleEditor& e, const IText& style, const std::string& text, 
 }
 } // namespace
 
-// Sixteen wide capitals used to shrink to about five pixels. The label now stays at a legible
-// size and ends in "…", while the plug-in, the label and the entry that opens on it keep all
-// sixteen characters.
+// Sixteen wide capitals used to shrink to about five pixels, and later to the 8-point floor (six).
+// The label now keeps the field's one size, its capitals 8 pixels per point of scale, and ends
+// in "…", while the plug-in, the label and the entry that opens on it keep all sixteen characters.
 TEST(EditorTextMargin, ALongTrackLabelStaysLegibleAndIsShortenedButKeptWhole)
 {
   for (int scale : kScales)
@@ -71,9 +71,7 @@ TEST(EditorTextMargin, ALongTrackLabelStaysLegibleAndIsShortenedButKeptWhole)
         const Ink ink = TextInk(e, TrackLabel(e), field.GetPadded(8.f));
         const PixelBox& inked = ink.box;
         ASSERT_FALSE(inked.Empty()) << where;
-        // The capitals of the 8-point bold face stand 5.8 points tall.
-        EXPECT_GE(inked.b - inked.t, static_cast<int>(5.5f * static_cast<float>(scale)))
-          << where << ": " << Describe(inked);
+        EXPECT_GE(inked.b - inked.t, 8 * scale) << where << ": " << Describe(inked);
         EXPECT_GE(Margin(inked, DevicePixels(field, e.g->GetTotalScale())), 2 * scale)
           << where << ": " << Describe(inked);
         // "…" closes it: its last columns hold dots on the baseline and nothing in the upper
@@ -97,9 +95,9 @@ TEST(EditorTextMargin, ALongTrackLabelStaysLegibleAndIsShortenedButKeptWhole)
 // In the same field "ace" drew at 15 points, "Vocals" at 12.9, "Gtr jpgy" at 10.25 and
 // "Ångström jpg" at 8.74 (7.87 in Deluxe): each text was fitted by its own letters, so labels on
 // two tracks read as two faces. Each field now draws every text at one size, read back from the
-// drawn pixels' width, that holds the font's tallest accents and deepest tails; only a text too
-// wide for it is smaller, and none is below 8 points. The label's slot keeps a point around
-// its letters, the preset name's field two.
+// drawn pixels' width, that holds the font's tallest accents and deepest tails, and none is below
+// 8 points. A label too wide for it is cut at that size; a preset name too wide is smaller. The
+// label's slot keeps a point around its letters, the preset name's field two.
 TEST(EditorTextMargin, EveryTextOfAFieldDrawsAtTheFieldsOneSizeNeverBelowTheLegibleSize)
 {
   const std::string texts[] = {"ace", "Vocals", "Gtr jpgy", "\xc3\x85ngstr\xc3\xb6m jpg", std::string(16, 'W')};
@@ -119,11 +117,12 @@ TEST(EditorTextMargin, EveryTextOfAFieldDrawsAtTheFieldsOneSizeNeverBelowTheLegi
         IControl& control;
         IRECT field;
         float margin; // points
+        bool cutsAtItsSize;
         std::function<void(const std::string&)> show;
       } fields[] = {
-        {"track label", TrackLabel(e), TrackLabel(e).GetRECT(), 1.f,
+        {"track label", TrackLabel(e), TrackLabel(e).GetRECT(), 1.f, true,
          [&e](const std::string& t) { TypeTrackLabel(e, t); }},
-        {"preset name", selector, ToIRECT(e.plug->mCommonControlIdx.mPresetNameTextRects[0]), 2.f,
+        {"preset name", selector, ToIRECT(e.plug->mCommonControlIdx.mPresetNameTextRects[0]), 2.f, false,
          [&e](const std::string& t) { e.plug->ModifyCurrentPreset(t.c_str()); }},
       };
       for (const auto& f : fields)
@@ -147,9 +146,12 @@ TEST(EditorTextMargin, EveryTextOfAFieldDrawsAtTheFieldsOneSizeNeverBelowTheLegi
           const int width = drawn[i].r - drawn[i].l;
           const float room = (f.field.W() - 2.f * f.margin) * s;
           const std::string what = where + " " + texts[i] + ": " + std::to_string(width) + " px wide";
-          // Too wide at the field's size: smaller, but its letters as tall as at 8 points (and
-          // cut at its end).
-          if (InkWidthAt(e, style, size, texts[i]) > room)
+          // Too wide at the field's size: cut at that size, its letters as tall as there; or
+          // smaller, but its letters as tall as at 8 points (and cut at its end).
+          if (InkWidthAt(e, style, size, texts[i]) > room && f.cutsAtItsSize)
+            EXPECT_NEAR(static_cast<float>(drawn[i].b - drawn[i].t), InkAt(e, style, size, texts[i]).H(), 1.5f)
+              << what << ", " << reference << " drew at " << size << " points";
+          else if (InkWidthAt(e, style, size, texts[i]) > room)
             EXPECT_GE(static_cast<float>(drawn[i].b - drawn[i].t) + 1.f,
                       InkAt(e, style, kSmallestLegibleSize, texts[i]).H())
               << what;
