@@ -7,7 +7,7 @@
 // the command index is sent (the plug-in reads the text when the command arrives); a negative
 // index sends nothing. A cancelled entry changes nothing. Every text is drawn at one size
 // for the control's rectangle, that which keeps the tallest and deepest letters of Latin-1 a
-// point inside it, and made smaller only when it is too wide.
+// point inside it; a text too wide for it is cut with "…" at that size.
 // Lifecycle: made by the layout code, owned by the graphics object. Main thread only.
 class IVEditableTextControlQx : public ITextControl
 {

@@ -266,6 +266,8 @@ protected:
   // open, for the keys steer them, and gives it back once none is. After KeyboardTakenAway it
   // lets go (not held) while a message box stays open.
   virtual void PlatformKeyboardFocus(bool /*held*/) {}
+  // What was last asked of PlatformKeyboardFocus.
+  bool KeyboardHeld() const { return mKeyboardHeld; }
   // Whether the keyboard focus is inside the host's window that holds the editor (the editor
   // included), where a message box opening on its own may take it without taking it from
   // another program.

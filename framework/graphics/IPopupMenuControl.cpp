@@ -498,12 +498,17 @@ void IPopupMenuControl::Draw(IGraphics& g)
       IText style = itemText;
       if (!active) style.mFGColor = muted;
       const char* text = panel.shown[static_cast<size_t>(i)].c_str();
-      IRECT textRect(row.L + kPadding + sideRoom, row.T, row.R - sideRoom, row.B);
-      IRECT textBox = textRect;
-      g.MeasureText(style, text, textBox);
+      const IRECT textRect(row.L + kPadding + sideRoom, row.T, row.R - sideRoom, row.B);
       // Text that would reach out of the panel belongs to a row that barely shows; the rows
-      // over it could not hide it.
-      if (textBox.T >= panel.rect.T && textBox.B <= panel.rect.B) g.DrawText(style, text, textRect);
+      // over it could not hide it. Only a row cut at the view's edge can come that near.
+      bool insidePanel = true;
+      if (r.T > row.T || r.B < row.B)
+      {
+        IRECT textBox = textRect;
+        g.MeasureText(style, text, textBox);
+        insidePanel = textBox.T >= panel.rect.T && textBox.B <= panel.rect.B;
+      }
+      if (insidePanel) g.DrawText(style, text, textRect);
       if (row.MH() < r.T || row.MH() >= r.B) continue;
       if (item->GetChecked())
       {

@@ -76,11 +76,11 @@ enum class EWidthFit
 // below smallestSize, at which the ink of str and of every character of sample, drawn at the
 // editor's scale, keeps the margin from the box's top and bottom; then FitOrShortenToWidth to
 // the box less the margin at each side, for width only (with EWidthFit::Cut not below that
-// size); the area is TextArea(box, margin) moved
-// by whole pixels to put that ink inside the margins. Every text whose characters are in sample
-// so gets one size and one baseline in the box, whatever its letters: a face's line is taller
-// than its letters, and each text fitted by its own ink came out at a size of its own. With
-// an empty sample each text is fitted by its own ink.
+// size); the area is TextArea(box, margin) moved by whole pixels to put that ink inside the
+// margins. Every text whose characters are in sample so gets one size and one baseline in the
+// box, whatever its letters: a face's line is taller than its letters, and each text fitted by
+// its own ink came out at a size of its own. With an empty sample each text is fitted by its
+// own ink.
 FittedText FitInBox(const IGraphics& g, const IText& text, const std::string& str, const IRECT& box, float smallestSize,
                     const std::string& sample, float margin = kTextMargin, EWidthFit width = EWidthFit::Shrink);
 

@@ -38,8 +38,6 @@ struct IGraphicsX11::X11State
   IRECT exposed;
   XdndTarget dnd;
   X11FocusReturn focus;
-  // The editor holds the keyboard (PlatformKeyboardFocus).
-  bool keysHeld = false;
   // A press on the window was handled and its release not yet.
   bool pressed = false;
   // The connection to the X server broke: nothing more is asked of it.
@@ -254,7 +252,6 @@ void IGraphicsX11::PlatformKeyboardFocus(bool held)
   // The keyboard belongs to the host except while the user types into the editor or steers
   // its menu or message box. The keys are asked for before the focus comes (none typed at
   // once is lost), and left to the host once it is back.
-  mX->keysHeld = held;
   if (held)
   {
     SelectKeys(mX->display, mX->window, true);
@@ -458,7 +455,7 @@ void IGraphicsX11::HandleEvent(void* pEvent)
       int revert = 0;
       XGetInputFocus(mX->display, &focus, &revert);
       if (focus == mX->window) break;
-      if (mX->keysHeld && (mX->pressed || FocusLeftForPress(mX->display, mX->window)))
+      if (KeyboardHeld() && (mX->pressed || FocusLeftForPress(mX->display, mX->window)))
       {
         mX->focus.Resume(mX->display, mX->window);
         break;

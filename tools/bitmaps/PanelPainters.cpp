@@ -17,9 +17,6 @@ void WindowPath(cairo_t* cr, double grow)
               dial::kWindowBottom - dial::kWindowTop + 2.0 * grow, kWindowRadius + grow);
 }
 
-constexpr double kScrewRimWidth = 0.7;
-constexpr double kScrewRadius = kScrewReach - kScrewRimWidth / 2.0;
-
 void Screw(cairo_t* cr, const ThemePalette& t, double x, double y)
 {
   cairo_arc(cr, x, y, kScrewRadius, 0.0, 2.0 * M_PI);

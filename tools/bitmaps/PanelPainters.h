@@ -23,4 +23,6 @@ void PaintMeterModeLabel(const PaintJob& job); // one frame per meter mode
 // label's slot.
 inline constexpr std::array<dial::Point, 3> kFrameScrews{
   {{12.0, 12.0}, {12.0, dial::kFaceHeight - 12.0}, {430.0, 12.0}}};
-inline constexpr double kScrewReach = 3.2 + 0.7 / 2.0;
+inline constexpr double kScrewRadius = 3.2;
+inline constexpr double kScrewRimWidth = 0.7;
+inline constexpr double kScrewReach = kScrewRadius + kScrewRimWidth / 2.0;
